@@ -1,0 +1,54 @@
+# Helpers that keep the per-module CMakeLists.txt files to a few lines each.
+
+# Adds every direct sub-folder of <dir> that has a CMakeLists.txt, in name order.
+function(quorin_add_subdirectories dir)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# quorin_module(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library quorin_<name> (alias quorin::<name>); headers are included as "<name>/file.h".
+function(quorin_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(quorin_${name} STATIC ${ARG_SOURCES})
+  add_library(quorin::${name} ALIAS quorin_${name})
+  target_include_directories(quorin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(quorin_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# quorin_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...] [LABELS ...])
+# A GoogleTest program registered with CTest. Tests run under Xvfb in CI; ENVIRONMENT entries
+# (e.g. "DISPLAY=") are set for every test of the program.
+function(quorin_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorin::test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set(props LABELS "${ARG_LABELS}")
+  if(ARG_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${props})
+endfunction()
+
+# quorin_benchmark(<name> SOURCES ... [DEPS ...])
+function(quorin_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# quorin_fuzzer(<name> SOURCES ... [DEPS ...]): a libFuzzer target, built only with QUORIN_FUZZ.
+function(quorin_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  add_dependencies(quorin_fuzzers ${name})
+endfunction()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything and runs every test: the normal build, the unit tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a while.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export QUORIN_LOG_STYLE=never
+# Window and GL tests need a display; fatal-path tests clear DISPLAY themselves.
+xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
+
+echo "== build" >&2
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== tests" >&2
+"${xvfb[@]}" ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+
+echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer" >&2
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORIN_SANITIZE=ON -DQUORIN_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
+export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+
+echo "== fuzz targets" >&2
+bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target quorin_fuzzers 2>/dev/null ||
+  { cmake -S . -B build-fuzz -G Ninja -DQUORIN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null &&
+    cmake --build build-fuzz --target quorin_fuzzers --parallel "$jobs"; }
+bash scripts/fuzz.sh build-fuzz "${QUORIN_FUZZ_SECONDS:-20}"
+echo "== all tests passed" >&2

@@ -1,0 +1,32 @@
+// Runs a child process with arguments and environment changes, capturing its output.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorin::testing {
+
+struct ProcessResult {
+  int exit_code = -1;  // -1 when killed by a signal or timed out
+  int signal = 0;
+  bool timed_out = false;
+  std::string out;
+  std::string err;
+};
+
+struct ProcessOptions {
+  // Variables to set (value) or remove (nullopt) in the child's copy of this environment.
+  std::map<std::string, std::optional<std::string>> env;
+  std::string cwd;  // empty: the current folder
+  std::chrono::milliseconds timeout{60000};
+};
+
+ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// Path of the built quorin-run program.
+std::string quorin_run_path();
+
+}  // namespace quorin::testing
