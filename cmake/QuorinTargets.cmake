@@ -22,18 +22,22 @@ function(quorin_module name)
 endfunction()
 
 # quorin_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...] [LABELS ...])
-# A GoogleTest program registered with CTest. Tests run under Xvfb in CI; ENVIRONMENT entries
-# (e.g. "DISPLAY=") are set for every test of the program.
+# A GoogleTest program registered with CTest. Tests run under Xvfb in CI. ENVIRONMENT holds
+# arguments for env(1) that apply to every test of the program, e.g. "-u" "DISPLAY" or "NAME=value"
+# (fatal-path tests unset DISPLAY so that the error box fails at once).
 function(quorin_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorin::test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  set(props LABELS "${ARG_LABELS}")
   if(ARG_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+    # CTest runs the program through this launcher, both to list its tests and to run them.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${ARG_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ${props})
+  if(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # quorin_benchmark(<name> SOURCES ... [DEPS ...])
