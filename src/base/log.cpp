@@ -20,12 +20,11 @@ namespace quorin::log {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Target::Count)> TARGET_NAMES = {
-    "quorin_run",      "quorin::engine", "quorin::world",    "quorin::script",  "quorin::bytecode",
-    "quorin::gfx",     "quorin::audio",  "quorin::video",    "quorin::platform", "quorin::gamepad",
+    "quorin_run",  "quorin::engine", "quorin::world", "quorin::script",   "quorin::bytecode",
+    "quorin::gfx", "quorin::audio",  "quorin::video", "quorin::platform", "quorin::gamepad",
 };
 
-constexpr std::array<std::string_view, 7> LEVEL_TEXT = {"TRACE", "DEBUG", "INFO ", "WARN ",
-                                                        "ERROR", "ERROR", "OFF  "};
+constexpr std::array<std::string_view, 7> LEVEL_TEXT = {"TRACE", "DEBUG", "INFO ", "WARN ", "ERROR", "ERROR", "OFF  "};
 constexpr std::array<std::string_view, 7> LEVEL_COLOUR = {"\x1b[35m", "\x1b[34m", "\x1b[32m", "\x1b[33m",
                                                           "\x1b[31m", "\x1b[31m", ""};
 

@@ -17,8 +17,18 @@ struct KeyName {
 
 // Key codes are positions in the window shell's physical key list.
 constexpr std::array<KeyName, 12> KEY_NAMES = {{
-    {"H", 26},      {"Tab", 63},  {"Space", 62}, {"Left", 80}, {"Right", 81}, {"Up", 82},
-    {"Down", 79},   {"Escape", 114}, {"F1", 159}, {"F5", 163},  {"F7", 165},   {"F12", 170},
+    {"H", 26},
+    {"Tab", 63},
+    {"Space", 62},
+    {"Left", 80},
+    {"Right", 81},
+    {"Up", 82},
+    {"Down", 79},
+    {"Escape", 114},
+    {"F1", 159},
+    {"F5", 163},
+    {"F7", 165},
+    {"F12", 170},
 }};
 
 // Only the keys that are held (history and hotspots) have a meaningful release.
@@ -39,9 +49,7 @@ std::string_view key_name(uint8_t code) {
   return "?";
 }
 
-float parse_coordinate(std::string_view text) {
-  return parse_f32_dec(trim_unicode_whitespace(text)).value_or(0.0f);
-}
+float parse_coordinate(std::string_view text) { return parse_f32_dec(trim_unicode_whitespace(text)).value_or(0.0f); }
 
 // Shortest text that reads back as the same float, always with a fractional part ("512.0").
 std::string float_text(float v) {
@@ -112,12 +120,18 @@ std::string describe_test_input(const ScriptedInputEvent& ev) {
     return std::string(name) + "(" + float_text(ev.x) + ", " + float_text(ev.y) + ")";
   };
   switch (ev.kind) {
-    case ScriptedInputKind::Click: return point("Click");
-    case ScriptedInputKind::RightClick: return point("RightClick");
-    case ScriptedInputKind::Move: return point("Move");
-    case ScriptedInputKind::Look: return point("Look");
-    case ScriptedInputKind::Key: return "Key(" + std::string(key_name(ev.key)) + ")";
-    case ScriptedInputKind::KeyUp: return "KeyUp(" + std::string(key_name(ev.key)) + ")";
+    case ScriptedInputKind::Click:
+      return point("Click");
+    case ScriptedInputKind::RightClick:
+      return point("RightClick");
+    case ScriptedInputKind::Move:
+      return point("Move");
+    case ScriptedInputKind::Look:
+      return point("Look");
+    case ScriptedInputKind::Key:
+      return "Key(" + std::string(key_name(ev.key)) + ")";
+    case ScriptedInputKind::KeyUp:
+      return "KeyUp(" + std::string(key_name(ev.key)) + ")";
   }
   return "?";
 }

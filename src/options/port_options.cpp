@@ -47,26 +47,40 @@ int item_of_key(std::string_view key) {
 template <typename P>
 auto switch_of(P& po, OptionItem item) -> decltype(&po.INVERT_Y) {
   switch (item) {
-    case OptionItem::INVERT_Y: return &po.INVERT_Y;
-    case OptionItem::GAMEPAD: return &po.GAMEPAD;
-    case OptionItem::HOTSPOT_KEY: return &po.HOTSPOT_KEY;
-    case OptionItem::CLICK_SKIP: return &po.CLICK_SKIP;
-    case OptionItem::AUTOSAVE: return &po.AUTOSAVE;
-    case OptionItem::LARGE_SUBTITLES: return &po.LARGE_SUBTITLES;
-    case OptionItem::SUBTITLE_BOX: return &po.SUBTITLE_BOX;
-    case OptionItem::HISTORY: return &po.HISTORY;
-    default: return nullptr;
+    case OptionItem::INVERT_Y:
+      return &po.INVERT_Y;
+    case OptionItem::GAMEPAD:
+      return &po.GAMEPAD;
+    case OptionItem::HOTSPOT_KEY:
+      return &po.HOTSPOT_KEY;
+    case OptionItem::CLICK_SKIP:
+      return &po.CLICK_SKIP;
+    case OptionItem::AUTOSAVE:
+      return &po.AUTOSAVE;
+    case OptionItem::LARGE_SUBTITLES:
+      return &po.LARGE_SUBTITLES;
+    case OptionItem::SUBTITLE_BOX:
+      return &po.SUBTITLE_BOX;
+    case OptionItem::HISTORY:
+      return &po.HISTORY;
+    default:
+      return nullptr;
   }
 }
 
 template <typename P>
 auto volume_of(P& po, OptionItem item) -> decltype(&po.VOLUME) {
   switch (item) {
-    case OptionItem::VOLUME: return &po.VOLUME;
-    case OptionItem::VOLUME_MUSIC: return &po.VOLUME_MUSIC;
-    case OptionItem::VOLUME_FX: return &po.VOLUME_FX;
-    case OptionItem::VOLUME_VOICE: return &po.VOLUME_VOICE;
-    default: return nullptr;
+    case OptionItem::VOLUME:
+      return &po.VOLUME;
+    case OptionItem::VOLUME_MUSIC:
+      return &po.VOLUME_MUSIC;
+    case OptionItem::VOLUME_FX:
+      return &po.VOLUME_FX;
+    case OptionItem::VOLUME_VOICE:
+      return &po.VOLUME_VOICE;
+    default:
+      return nullptr;
   }
 }
 
@@ -93,26 +107,36 @@ std::string_view option_key(int item) {
 
 std::string_view display_word(uint8_t display) {
   switch (display) {
-    case DISPLAY_WINDOW: return "WINDOW";
-    case DISPLAY_EXCLUSIVE: return "EXCLUSIVE";
-    default: return "FULLSCREEN";
+    case DISPLAY_WINDOW:
+      return "WINDOW";
+    case DISPLAY_EXCLUSIVE:
+      return "EXCLUSIVE";
+    default:
+      return "FULLSCREEN";
   }
 }
 
 std::string_view view_word(uint8_t view) {
   switch (view) {
-    case VIEW_CLASSIC: return "CLASSIC";
-    case VIEW_FULL: return "FULL";
-    default: return "WIDE";
+    case VIEW_CLASSIC:
+      return "CLASSIC";
+    case VIEW_FULL:
+      return "FULL";
+    default:
+      return "WIDE";
   }
 }
 
 std::string_view scale_word(uint8_t scale) {
   switch (scale) {
-    case SCALE_FIT: return "FIT";
-    case SCALE_FILL: return "FILL";
-    case SCALE_STRETCH: return "STRETCH";
-    default: return "ORIGINAL";
+    case SCALE_FIT:
+      return "FIT";
+    case SCALE_FILL:
+      return "FILL";
+    case SCALE_STRETCH:
+      return "STRETCH";
+    default:
+      return "ORIGINAL";
   }
 }
 
@@ -130,12 +154,24 @@ bool set_port_option(PortOptions& po, std::string_view key, std::string_view val
     case OptionItem::DISPLAY:
       po.DISPLAY = value == "WINDOW" ? DISPLAY_WINDOW : value == "EXCLUSIVE" ? DISPLAY_EXCLUSIVE : DISPLAY_FULLSCREEN;
       break;
-    case OptionItem::RESOLUTION: po.RESOLUTION = parse_resolution(value); break;
-    case OptionItem::VIEW: po.VIEW = value == "CLASSIC" ? VIEW_CLASSIC : value == "FULL" ? VIEW_FULL : VIEW_WIDE; break;
-    case OptionItem::ZOOM_SCALE: po.ZOOM_SCALE = scale(); break;
-    case OptionItem::VIDEO_SCALE: po.VIDEO_SCALE = scale(); break;
-    case OptionItem::FILTER: po.FILTER = value == "FSR"; break;
-    case OptionItem::KEYS: po.KEYS = value != "ORIGINAL"; break;
+    case OptionItem::RESOLUTION:
+      po.RESOLUTION = parse_resolution(value);
+      break;
+    case OptionItem::VIEW:
+      po.VIEW = value == "CLASSIC" ? VIEW_CLASSIC : value == "FULL" ? VIEW_FULL : VIEW_WIDE;
+      break;
+    case OptionItem::ZOOM_SCALE:
+      po.ZOOM_SCALE = scale();
+      break;
+    case OptionItem::VIDEO_SCALE:
+      po.VIDEO_SCALE = scale();
+      break;
+    case OptionItem::FILTER:
+      po.FILTER = value == "FSR";
+      break;
+    case OptionItem::KEYS:
+      po.KEYS = value != "ORIGINAL";
+      break;
     case OptionItem::MOUSE_SPEED: {
       const auto n = parse_i32_dec(value);
       po.MOUSE_SPEED = n ? std::clamp(*n, 1, 10) : 1;
@@ -158,12 +194,24 @@ void cycle_option(PortOptions& po, int item_number, int step, std::span<const Sc
   const auto item = static_cast<OptionItem>(item_number);
   const bool odd = (step % 2) != 0;
   switch (item) {
-    case OptionItem::DISPLAY: po.DISPLAY = static_cast<uint8_t>(wrap(int64_t{po.DISPLAY} + step, 3)); break;
-    case OptionItem::VIEW: po.VIEW = static_cast<uint8_t>(wrap(int64_t{po.VIEW} + step, 3)); break;
-    case OptionItem::ZOOM_SCALE: po.ZOOM_SCALE = static_cast<uint8_t>(wrap(int64_t{po.ZOOM_SCALE} + step, 4)); break;
-    case OptionItem::VIDEO_SCALE: po.VIDEO_SCALE = static_cast<uint8_t>(wrap(int64_t{po.VIDEO_SCALE} + step, 4)); break;
-    case OptionItem::FILTER: po.FILTER = po.FILTER != odd; break;
-    case OptionItem::KEYS: po.KEYS = po.KEYS != odd; break;
+    case OptionItem::DISPLAY:
+      po.DISPLAY = static_cast<uint8_t>(wrap(int64_t{po.DISPLAY} + step, 3));
+      break;
+    case OptionItem::VIEW:
+      po.VIEW = static_cast<uint8_t>(wrap(int64_t{po.VIEW} + step, 3));
+      break;
+    case OptionItem::ZOOM_SCALE:
+      po.ZOOM_SCALE = static_cast<uint8_t>(wrap(int64_t{po.ZOOM_SCALE} + step, 4));
+      break;
+    case OptionItem::VIDEO_SCALE:
+      po.VIDEO_SCALE = static_cast<uint8_t>(wrap(int64_t{po.VIDEO_SCALE} + step, 4));
+      break;
+    case OptionItem::FILTER:
+      po.FILTER = po.FILTER != odd;
+      break;
+    case OptionItem::KEYS:
+      po.KEYS = po.KEYS != odd;
+      break;
     case OptionItem::MOUSE_SPEED:
       po.MOUSE_SPEED = static_cast<int32_t>(wrap(int64_t{po.MOUSE_SPEED} - 1 + step, 10) + 1);
       break;
@@ -192,17 +240,25 @@ std::string option_value_text(const PortOptions& po, int item_number) {
   const auto item = static_cast<OptionItem>(item_number);
   const auto on_off = [](bool on) { return std::string(on ? "ON" : "OFF"); };
   switch (item) {
-    case OptionItem::DISPLAY: return std::string(display_word(po.DISPLAY));
+    case OptionItem::DISPLAY:
+      return std::string(display_word(po.DISPLAY));
     case OptionItem::RESOLUTION:
       if (po.RESOLUTION == ScreenSize{}) return "DESKTOP";
       return std::to_string(po.RESOLUTION.width) + "x" + std::to_string(po.RESOLUTION.height);
-    case OptionItem::VIEW: return po.VIEW == VIEW_CLASSIC ? "4:3" : po.VIEW == VIEW_FULL ? "NO BARS" : "WIDE";
-    case OptionItem::ZOOM_SCALE: return std::string(scale_word(po.ZOOM_SCALE));
-    case OptionItem::VIDEO_SCALE: return std::string(scale_word(po.VIDEO_SCALE));
-    case OptionItem::FILTER: return po.FILTER ? "FSR 1" : "ORIGINAL";
-    case OptionItem::KEYS: return po.KEYS ? "MODERN" : "ORIGINAL";
-    case OptionItem::MOUSE_SPEED: return std::to_string(po.MOUSE_SPEED);
-    case OptionItem::LARGE_SUBTITLES: return po.LARGE_SUBTITLES ? "LARGE" : "ORIGINAL";
+    case OptionItem::VIEW:
+      return po.VIEW == VIEW_CLASSIC ? "4:3" : po.VIEW == VIEW_FULL ? "NO BARS" : "WIDE";
+    case OptionItem::ZOOM_SCALE:
+      return std::string(scale_word(po.ZOOM_SCALE));
+    case OptionItem::VIDEO_SCALE:
+      return std::string(scale_word(po.VIDEO_SCALE));
+    case OptionItem::FILTER:
+      return po.FILTER ? "FSR 1" : "ORIGINAL";
+    case OptionItem::KEYS:
+      return po.KEYS ? "MODERN" : "ORIGINAL";
+    case OptionItem::MOUSE_SPEED:
+      return std::to_string(po.MOUSE_SPEED);
+    case OptionItem::LARGE_SUBTITLES:
+      return po.LARGE_SUBTITLES ? "LARGE" : "ORIGINAL";
     default:
       if (const int32_t* volume = volume_of(po, item)) return std::to_string(*volume);
       return on_off(*switch_of(po, item));

@@ -14,10 +14,20 @@ struct U32Case {
 
 TEST(Decimal, U32Grammar) {
   const U32Case cases[] = {
-      {"0", 0u},           {"42", 42u},        {"+5", 5u},          {"007", 7u},
-      {"4294967295", 4294967295u},             {"4294967296", std::nullopt},
-      {"-1", std::nullopt}, {"+", std::nullopt}, {"", std::nullopt}, {" 1", std::nullopt},
-      {"1 ", std::nullopt}, {"1x", std::nullopt}, {"0x10", std::nullopt}, {"++1", std::nullopt},
+      {"0", 0u},
+      {"42", 42u},
+      {"+5", 5u},
+      {"007", 7u},
+      {"4294967295", 4294967295u},
+      {"4294967296", std::nullopt},
+      {"-1", std::nullopt},
+      {"+", std::nullopt},
+      {"", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"1x", std::nullopt},
+      {"0x10", std::nullopt},
+      {"++1", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_u32_dec(c.text), c.want) << '"' << c.text << '"';
 }
@@ -29,10 +39,16 @@ struct I32Case {
 
 TEST(Decimal, I32Grammar) {
   const I32Case cases[] = {
-      {"-10", -10},          {"+20", 20},         {"2147483647", 2147483647},
-      {"-2147483648", -2147483647 - 1},           {"2147483648", std::nullopt},
-      {"-2147483649", std::nullopt},              {"-", std::nullopt},
-      {"abc", std::nullopt}, {"1.0", std::nullopt}, {"99999999999999999999", std::nullopt},
+      {"-10", -10},
+      {"+20", 20},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"-", std::nullopt},
+      {"abc", std::nullopt},
+      {"1.0", std::nullopt},
+      {"99999999999999999999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_i32_dec(c.text), c.want) << '"' << c.text << '"';
 }

@@ -15,7 +15,8 @@ spdlog::details::log_msg make_msg(spdlog::level::level_enum level, std::string_v
 
 TEST(Log, LineFormat) {
   const std::string line = log::format_line(make_msg(spdlog::level::info, "Loading script 'x'..."));
-  EXPECT_TRUE(std::regex_match(line, std::regex(R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO  quorin::engine\] Loading script 'x'\.\.\.)")))
+  EXPECT_TRUE(std::regex_match(
+      line, std::regex(R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO  quorin::engine\] Loading script 'x'\.\.\.)")))
       << line;
   EXPECT_NE(log::format_line(make_msg(spdlog::level::warn, "w")).find(" WARN  quorin::engine] w"), std::string::npos);
   EXPECT_NE(log::format_line(make_msg(spdlog::level::err, "e")).find(" ERROR quorin::engine] e"), std::string::npos);

@@ -17,7 +17,10 @@ TEST(Unicode, ValidatesUtf8) {
 
 TEST(Unicode, SplitsAtEveryKindOfWhiteSpace) {
   // CR LF, tab, NBSP (U+00A0), em space (U+2003), ideographic space (U+3000).
-  const auto tokens = split_unicode_whitespace("A 1\r\nB\t2\xC2\xA0" "C\xE2\x80\x83" "3\xE3\x80\x80");
+  const auto tokens = split_unicode_whitespace(
+      "A 1\r\nB\t2\xC2\xA0"
+      "C\xE2\x80\x83"
+      "3\xE3\x80\x80");
   EXPECT_EQ(tokens, (std::vector<std::string_view>{"A", "1", "B", "2", "C", "3"}));
   // The byte-order mark is not white space: it stays on the first token.
   EXPECT_EQ(split_unicode_whitespace("\xEF\xBB\xBFKEY v").front(), "\xEF\xBB\xBFKEY");

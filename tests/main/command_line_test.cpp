@@ -38,9 +38,8 @@ struct WindowedCase {
 
 TEST(CommandLine, WindowedSizes) {
   const WindowedCase cases[] = {
-      {"800x600", 800, 600}, {"800x", 800, 768},   {"x600", 1024, 600},
-      {"800x600x2", 800, 768}, {"0x0", 0, 0},      {"+640x+480", 640, 480},
-      {"abcx-1", 1024, 768}, {"x", 1024, 768},
+      {"800x600", 800, 600}, {"800x", 800, 768},      {"x600", 1024, 600},   {"800x600x2", 800, 768},
+      {"0x0", 0, 0},         {"+640x+480", 640, 480}, {"abcx-1", 1024, 768}, {"x", 1024, 768},
   };
   for (const auto& c : cases) {
     const auto cl = parse_command_line({"--windowed", c.text});
@@ -50,11 +49,13 @@ TEST(CommandLine, WindowedSizes) {
 }
 
 TEST(CommandLine, ValuesAndRepeats) {
-  const auto cl = parse_command_line({"--console", "--pos", "-10", "20", "--opt", "VIEW", "FULL", "--opt", "VOLUME",
-                                      "3", "--snap", "a.png", "10", "--snap", "b.png", "+20", "--shot", "x.png",
-                                      "5", "--shot", "c.png", "30", "--game", "/a", "--game", "/b", "--input",
-                                      "1:click:1,1", "--input", "2:key:Space;3:move:4,5", "--exec", "x=1",
-                                      "--skip-videos", "--console", "--windowed", "640x480"});
+  const auto cl =
+      parse_command_line({"--console", "--pos",  "-10",           "20",          "--opt",      "VIEW",
+                          "FULL",      "--opt",  "VOLUME",        "3",           "--snap",     "a.png",
+                          "10",        "--snap", "b.png",         "+20",         "--shot",     "x.png",
+                          "5",         "--shot", "c.png",         "30",          "--game",     "/a",
+                          "--game",    "/b",     "--input",       "1:click:1,1", "--input",    "2:key:Space;3:move:4,5",
+                          "--exec",    "x=1",    "--skip-videos", "--console",   "--windowed", "640x480"});
   ASSERT_TRUE(cl.has_value());
   const LaunchOptions& o = cl->options;
   EXPECT_TRUE(cl->console);

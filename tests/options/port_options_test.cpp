@@ -42,9 +42,15 @@ struct ResolutionCase {
 
 TEST(PortOptions, Resolution) {
   const ResolutionCase cases[] = {
-      {"1920x1080", {1920, 1080}}, {"+800x+600", {800, 600}}, {"0x1080", {0, 1080}},
-      {"1920X1080", {}},           {"x1080", {}},             {"1920x", {}},
-      {"1920x1080x2", {}},         {"-1x5", {}},              {"99999999999x5", {}},
+      {"1920x1080", {1920, 1080}},
+      {"+800x+600", {800, 600}},
+      {"0x1080", {0, 1080}},
+      {"1920X1080", {}},
+      {"x1080", {}},
+      {"1920x", {}},
+      {"1920x1080x2", {}},
+      {"-1x5", {}},
+      {"99999999999x5", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(with("RESOLUTION", c.text).RESOLUTION, c.want) << c.text;
 }
@@ -71,8 +77,8 @@ TEST(PortOptions, NumbersClampAndFallBack) {
 }
 
 TEST(PortOptions, SwitchesAreOffOnlyForZero) {
-  for (const char* key : {"INVERT_Y", "GAMEPAD", "HOTSPOT_KEY", "CLICK_SKIP", "AUTOSAVE", "LARGE_SUBTITLES",
-                          "SUBTITLE_BOX", "HISTORY"}) {
+  for (const char* key :
+       {"INVERT_Y", "GAMEPAD", "HOTSPOT_KEY", "CLICK_SKIP", "AUTOSAVE", "LARGE_SUBTITLES", "SUBTITLE_BOX", "HISTORY"}) {
     const int item = item_of(key);
     const std::string off = option_value_text(with(key, "0"), item);
     EXPECT_TRUE(off == "OFF" || off == "ORIGINAL") << key;
@@ -131,9 +137,10 @@ TEST(PortOptions, Cycling) {
 TEST(PortOptions, MenuTexts) {
   PortOptions po;
   const std::vector<std::string> want_default = {
-      "FULLSCREEN", "DESKTOP", "WIDE", "ORIGINAL", "ORIGINAL", "ORIGINAL", "MODERN", "5", "OFF", "ON",
-      "ON",         "ON",      "ON",   "ORIGINAL", "OFF",      "ON",       "10",     "10", "10", "10"};
-  for (int item = 0; item < OPTION_ITEM_COUNT; ++item) EXPECT_EQ(option_value_text(po, item), want_default[item]) << item;
+      "FULLSCREEN", "DESKTOP", "WIDE", "ORIGINAL", "ORIGINAL", "ORIGINAL", "MODERN", "5",  "OFF", "ON",
+      "ON",         "ON",      "ON",   "ORIGINAL", "OFF",      "ON",       "10",     "10", "10",  "10"};
+  for (int item = 0; item < OPTION_ITEM_COUNT; ++item)
+    EXPECT_EQ(option_value_text(po, item), want_default[item]) << item;
   po.RESOLUTION = {1280, 720};
   po.VIEW = VIEW_CLASSIC;
   po.FILTER = true;

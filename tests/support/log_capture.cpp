@@ -25,7 +25,8 @@ class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     std::string level(spdlog::level::to_string_view(msg.level).data(), spdlog::level::to_string_view(msg.level).size());
-    std::transform(level.begin(), level.end(), level.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(level.begin(), level.end(), level.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
     if (level == "WARNING") level = "WARN";
     lines_.push_back(level + " " + std::string(msg.logger_name.data(), msg.logger_name.size()) + " " +
                      std::string(msg.payload.data(), msg.payload.size()));
@@ -58,7 +59,8 @@ bool LogCapture::contains(std::string_view line) const {
 
 bool LogCapture::contains_fragment(std::string_view fragment) const {
   const auto all = lines();
-  return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+  return std::any_of(all.begin(), all.end(),
+                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
 void LogCapture::clear() { static_cast<CaptureSink&>(*sink_).reset(); }
