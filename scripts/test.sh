@@ -24,9 +24,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
 
 echo "== fuzz targets" >&2
-bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target quorin_fuzzers 2>/dev/null ||
-  { cmake -S . -B build-fuzz -G Ninja -DQUORIN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null &&
-    cmake --build build-fuzz --target quorin_fuzzers --parallel "$jobs"; }
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz --target quorin_fuzzers --parallel "$jobs"
 bash scripts/fuzz.sh build-fuzz "${QUORIN_FUZZ_SECONDS:-20}"
 echo "== all tests passed" >&2
