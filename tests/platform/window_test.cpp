@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace quorin {
 namespace {
@@ -28,6 +29,9 @@ class WindowTest : public ::testing::Test {
     auto video = SdlSubsystem::start(SDL_INIT_VIDEO);
     if (!video) GTEST_SKIP() << "no video device: " << video.error().message();
     video_ = std::move(video).value();
+    // Without a display SDL falls back to drivers that have no pointer, grab or monitor modes.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") GTEST_SKIP() << "no display (SDL video driver " << driver << ")";
   }
 
   Platform& open(uint32_t w = 800, uint32_t h = 600) {
