@@ -104,7 +104,7 @@ std::vector<InputRecord> pump_platform_events(Platform& platform) {
   }
 
   if (platform.gamepad) {
-    PointerPos inner{1.0f, 1.0f};
+    InnerSizeF inner{1.0f, 1.0f};
     if (platform.window) {
       const auto [w, h] = window_inner_size(platform);
       inner = {static_cast<float>(w), static_cast<float>(h)};

@@ -32,6 +32,13 @@ struct PointerPos {
   friend bool operator==(const PointerPos&, const PointerPos&) = default;
 };
 
+// The window's inner size in pixels as the gamepad layer's pointer arithmetic uses it.
+struct InnerSizeF {
+  float width = 0.0f;
+  float height = 0.0f;
+  friend bool operator==(const InnerSizeF&, const InnerSizeF&) = default;
+};
+
 struct WindowAttributes {
   std::string title;
   ScreenSize inner_size{0, 0};
@@ -42,12 +49,13 @@ struct WindowAttributes {
 
 // Where the gamepad layer plugs into the pump. Each pump hands it the joystick and controller
 // events drained since the previous one; it appends its records to `batch` after the window's and
-// may return a new pointer position.
+// may return a new pointer position. `inner_size` is 1 x 1 without a window and may be 0 x 0 while
+// the window is minimised.
 class GamepadHook {
  public:
   virtual ~GamepadHook() = default;
   virtual std::optional<PointerPos> poll(std::span<const SDL_Event> events, std::vector<InputRecord>& batch,
-                                         PointerPos pointer, PointerPos inner_size) = 0;
+                                         PointerPos pointer, InnerSizeF inner_size) = 0;
 };
 
 struct Platform {

@@ -36,7 +36,7 @@ TEST(PlatformWithoutDisplay, OperationsWithoutAWindowAreHarmless) {
 class FakeGamepad : public GamepadHook {
  public:
   std::optional<PointerPos> poll(std::span<const SDL_Event> events, std::vector<InputRecord>& batch, PointerPos pointer,
-                                 PointerPos inner_size) override {
+                                 InnerSizeF inner_size) override {
     seen_types.clear();
     for (const SDL_Event& e : events) seen_types.push_back(e.type);
     seen_pointer = pointer;
@@ -47,7 +47,7 @@ class FakeGamepad : public GamepadHook {
 
   std::vector<Uint32> seen_types;
   PointerPos seen_pointer;
-  PointerPos seen_inner;
+  InnerSizeF seen_inner;
   std::optional<PointerPos> move_to;
 };
 
@@ -82,7 +82,7 @@ TEST(PlatformWithoutDisplay, GamepadRecordsFollowTheWindowsRecords) {
                                       InputRecord::make(INPUT_MOTION), InputRecord::make(INPUT_PAD_TURN, 2)}));
   EXPECT_EQ(pad.seen_types, (std::vector<Uint32>{SDL_CONTROLLERBUTTONDOWN, SDL_JOYDEVICEADDED}));
   EXPECT_EQ(pad.seen_pointer, (PointerPos{5.0f, 6.0f}));  // the window's newest position
-  EXPECT_EQ(pad.seen_inner, (PointerPos{1.0f, 1.0f}));    // no window
+  EXPECT_EQ(pad.seen_inner, (InnerSizeF{1.0f, 1.0f}));    // no window
   EXPECT_EQ(p.pointer_pos, (PointerPos{30.0f, 40.0f}));
 
   // Each event is handed over once.
