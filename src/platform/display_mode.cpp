@@ -35,13 +35,22 @@ std::vector<VideoMode> to_video_modes(const std::vector<SDL_DisplayMode>& sdl_mo
   return modes;
 }
 
-// Exclusive full screen in the best mode of `size`; false when the monitor has none.
-bool enter_exclusive(SDL_Window* window, int display, ScreenSize size) {
+// Exclusive full screen in the best mode of width x height, or of the monitor's own size for 0 x 0.
+// False when the monitor has no such mode; an unreadable monitor counts as one without it.
+bool enter_exclusive(SDL_Window* window, uint32_t width, uint32_t height) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0) return false;
+  ScreenSize target{width, height};
+  if (width == 0 && height == 0) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+    target = {non_negative(bounds.w), non_negative(bounds.h)};
+  }
   const std::vector<SDL_DisplayMode> sdl_modes = sdl_display_modes(display);
-  const auto chosen = choose_video_mode(to_video_modes(sdl_modes), size);
+  const auto chosen = choose_video_mode(to_video_modes(sdl_modes), target);
   if (!chosen) return false;
   if (SDL_SetWindowDisplayMode(window, &sdl_modes[*chosen]) != 0) {
-    log::warn(log::Target::Platform, "cannot set video mode {}x{}: {}", size.first, size.second, SDL_GetError());
+    log::warn(log::Target::Platform, "cannot set video mode {}x{}: {}", target.first, target.second, SDL_GetError());
     return false;
   }
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
@@ -69,17 +78,7 @@ void apply_display_mode(Platform& platform, uint8_t mode, uint32_t width, uint32
     return;
   }
 
-  bool exclusive = false;
-  if (mode != DISPLAY_FULLSCREEN) {
-    const int display = SDL_GetWindowDisplayIndex(window);
-    ScreenSize target{width, height};
-    SDL_Rect bounds{};
-    // An unreadable monitor is treated like a size it has no mode for.
-    const bool known = display >= 0 && (target != ScreenSize{0, 0} || SDL_GetDisplayBounds(display, &bounds) == 0);
-    if (target == ScreenSize{0, 0}) target = {non_negative(bounds.w), non_negative(bounds.h)};
-    exclusive = known && enter_exclusive(window, display, target);
-  }
-  if (!exclusive) set_fullscreen_borderless(platform, true);
+  if (mode == DISPLAY_FULLSCREEN || !enter_exclusive(window, width, height)) set_fullscreen_borderless(platform, true);
 }
 
 std::vector<ScreenSize> list_resolutions(const Platform& platform) {
