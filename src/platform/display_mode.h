@@ -1,0 +1,26 @@
+// Window, borderless full screen or an exclusive video mode, on the monitor that holds the window.
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/video_modes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quorin {
+
+// Puts a display mode into effect: 0 a window of width x height (1280 x 720 for 0 x 0), 1 borderless
+// full screen, any other value exclusive full screen in the best video mode of width x height (the
+// monitor's own size for 0 x 0), or borderless when the monitor has no such mode.
+void apply_display_mode(Platform& platform, uint8_t mode, uint32_t width, uint32_t height);
+
+// The screen sizes the options page offers for the monitor that holds the window.
+std::vector<ScreenSize> list_resolutions(const Platform& platform);
+
+// The video modes of SDL display `display`, in the order SDL reports them; empty when unreadable.
+std::vector<VideoMode> read_video_modes(int display);
+
+// The windowed size for a RESOLUTION value.
+ScreenSize windowed_size(uint32_t width, uint32_t height);
+
+}  // namespace quorin
