@@ -92,7 +92,7 @@ std::string number_to_text(double x) {
   if (is_integral_number(x)) return std::to_string(static_cast<int64_t>(std::trunc(x)));
   if (std::isnan(x)) return "NaN";
   if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
-  // The shortest fixed form of the smallest subnormal is about 330 characters.
+  // The longest fixed form is the 309 digits of the largest double.
   char buffer[512];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
   if (ec != std::errc{}) return "NaN";
