@@ -73,8 +73,14 @@ std::string error_text(int status, std::string message) {
   }
 }
 
+struct CallOutcome {
+  Stage stage;
+  int status;
+  bool has_text;
+};
+
 // Runs the lookup and the call under lua_cpcall and restores the stack height.
-CallContext call_by_name(lua_State* L, std::string_view name, bool log_call, bool want_string, std::string& text) {
+CallOutcome call_by_name(lua_State* L, std::string_view name, bool log_call, bool want_string, std::string& text) {
   const std::string latin1 = string_to_latin1(name);
   CallContext ctx{name, latin1, log_call, want_string, Stage::Lookup, 0, false, &text};
   const int top = lua_gettop(L);
@@ -84,7 +90,7 @@ CallContext call_by_name(lua_State* L, std::string_view name, bool log_call, boo
     log::error(Target::Script, "lua: {}: {}", name,
                error_text(ctx.status, ctx.has_text ? text : "(error object is not a string)"));
   }
-  return ctx;
+  return {ctx.stage, ctx.status, ctx.has_text};
 }
 
 // Appends the description of one stack frame, as "\n\tsource:line: in function 'name'".
@@ -139,14 +145,14 @@ int lua_traceback_handler(lua_State* L) {
 void call_lua_function(lua_State* L, std::string_view name) {
   if (name.empty()) return;
   std::string text;
-  const CallContext ctx = call_by_name(L, name, true, false, text);
-  if (ctx.stage != Stage::Called) log::warn(Target::Script, "lua: no function '{}'", name);
+  const CallOutcome outcome = call_by_name(L, name, true, false, text);
+  if (outcome.stage != Stage::Called) log::warn(Target::Script, "lua: no function '{}'", name);
 }
 
 std::optional<std::string> call_lua_function_for_string(lua_State* L, std::string_view name) {
   std::string text;
-  const CallContext ctx = call_by_name(L, name, false, true, text);
-  if (ctx.stage != Stage::Called || ctx.status != 0 || !ctx.has_text) return std::nullopt;
+  const CallOutcome outcome = call_by_name(L, name, false, true, text);
+  if (outcome.stage != Stage::Called || outcome.status != 0 || !outcome.has_text) return std::nullopt;
   return text;
 }
 
