@@ -96,7 +96,7 @@ ScreenSize parse_resolution(std::string_view text) {
   const auto w = parse_u32_dec(text.substr(0, x));
   const auto h = parse_u32_dec(text.substr(x + 1));
   if (!w || !h) return {};
-  return {*w, *h};
+  return ScreenSize{*w, *h};
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ std::string option_value_text(const PortOptions& po, int item_number) {
       return std::string(display_word(po.DISPLAY));
     case OptionItem::RESOLUTION:
       if (po.RESOLUTION == ScreenSize{}) return "DESKTOP";
-      return std::to_string(po.RESOLUTION.width) + "x" + std::to_string(po.RESOLUTION.height);
+      return std::to_string(po.RESOLUTION.first) + "x" + std::to_string(po.RESOLUTION.second);
     case OptionItem::VIEW:
       return po.VIEW == VIEW_CLASSIC ? "4:3" : po.VIEW == VIEW_FULL ? "NO BARS" : "WIDE";
     case OptionItem::ZOOM_SCALE:

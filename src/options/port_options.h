@@ -3,6 +3,8 @@
 // the texts those pages show.
 #pragma once
 
+#include "base/screen_size.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,13 +26,6 @@ inline constexpr uint8_t SCALE_ORIGINAL = 0;
 inline constexpr uint8_t SCALE_FIT = 1;
 inline constexpr uint8_t SCALE_FILL = 2;
 inline constexpr uint8_t SCALE_STRETCH = 3;
-
-// A screen size in pixels; 0 x 0 stands for the desktop size.
-struct ScreenSize {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
-};
 
 struct PortOptions {
   uint8_t DISPLAY = DISPLAY_FULLSCREEN;

@@ -108,7 +108,7 @@ Settings load_settings(const std::filesystem::path& path) {
 std::string format_port_options(const PortOptions& po) {
   std::string out;
   line(out, "DISPLAY", display_word(po.DISPLAY));
-  line(out, "RESOLUTION", std::to_string(po.RESOLUTION.width) + "x" + std::to_string(po.RESOLUTION.height));
+  line(out, "RESOLUTION", std::to_string(po.RESOLUTION.first) + "x" + std::to_string(po.RESOLUTION.second));
   line(out, "VIEW", view_word(po.VIEW));
   line(out, "ZOOM_SCALE", scale_word(po.ZOOM_SCALE));
   line(out, "VIDEO_SCALE", scale_word(po.VIDEO_SCALE));

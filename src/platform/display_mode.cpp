@@ -7,8 +7,6 @@
 namespace quorin {
 namespace {
 
-constexpr uint8_t DISPLAY_WINDOW = 0;
-constexpr uint8_t DISPLAY_FULLSCREEN = 1;
 constexpr ScreenSize DEFAULT_WINDOW_SIZE{1280, 720};
 
 uint32_t non_negative(int value) { return static_cast<uint32_t>(std::max(value, 0)); }
@@ -86,6 +84,13 @@ std::vector<ScreenSize> list_resolutions(const Platform& platform) {
   const int display = SDL_GetWindowDisplayIndex(platform.window.get());
   if (display < 0) return {};
   return selectable_resolutions(collect_mode_sizes(read_video_modes(display)));
+}
+
+void cycle_port_option(const Platform& platform, PortOptions& po, int item, int step) {
+  // Only the resolution item needs the monitor's sizes; asking SDL for them costs a mode query.
+  const std::vector<ScreenSize> sizes =
+      item == static_cast<int>(OptionItem::RESOLUTION) ? list_resolutions(platform) : std::vector<ScreenSize>{};
+  cycle_option(po, item, step, sizes);
 }
 
 }  // namespace quorin

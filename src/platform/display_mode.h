@@ -1,6 +1,7 @@
 // Window, borderless full screen or an exclusive video mode, on the monitor that holds the window.
 #pragma once
 
+#include "options/port_options.h"
 #include "platform/platform.h"
 #include "platform/video_modes.h"
 
@@ -16,6 +17,9 @@ void apply_display_mode(Platform& platform, uint8_t mode, uint32_t width, uint32
 
 // The screen sizes the options page offers for the monitor that holds the window.
 std::vector<ScreenSize> list_resolutions(const Platform& platform);
+
+// Steps one port option on the options pages; RESOLUTION cycles through list_resolutions.
+void cycle_port_option(const Platform& platform, PortOptions& po, int item, int step);
 
 // The video modes of SDL display `display`, in the order SDL reports them; empty when unreadable.
 std::vector<VideoMode> read_video_modes(int display);

@@ -9,6 +9,8 @@
 #include "platform/input_record.h"
 #include "platform/sdl_handles.h"
 
+#include "base/screen_size.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -23,7 +25,6 @@
 namespace quorin {
 
 // (width, height) in physical pixels.
-using ScreenSize = std::pair<uint32_t, uint32_t>;
 
 // A position in window pixels.
 struct PointerPos {

@@ -31,6 +31,9 @@ TEST(PlatformWithoutDisplay, OperationsWithoutAWindowAreHarmless) {
   apply_display_mode(p, 2, 0, 0);
   EXPECT_EQ(window_inner_size(p), (ScreenSize{0, 0}));
   EXPECT_TRUE(list_resolutions(p).empty());
+  PortOptions po;
+  cycle_port_option(p, po, static_cast<int>(OptionItem::RESOLUTION), +1);
+  EXPECT_EQ(po.RESOLUTION, ScreenSize(0, 0));
 }
 
 class FakeGamepad : public GamepadHook {

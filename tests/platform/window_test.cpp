@@ -200,6 +200,16 @@ TEST_F(WindowTest, ResolutionsOfTheWindowsMonitor) {
   if (desktop.w >= 640 && desktop.h >= 480) {
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), ScreenSize(desktop.w, desktop.h)), sizes.end());
   }
+
+  // The options page steps RESOLUTION through the desktop entry and these sizes.
+  ASSERT_FALSE(sizes.empty());
+  PortOptions po;
+  cycle_port_option(p, po, static_cast<int>(OptionItem::RESOLUTION), +1);
+  EXPECT_EQ(po.RESOLUTION, sizes.front());
+  cycle_port_option(p, po, static_cast<int>(OptionItem::RESOLUTION), -1);
+  EXPECT_EQ(po.RESOLUTION, ScreenSize(0, 0));
+  cycle_port_option(p, po, static_cast<int>(OptionItem::VOLUME), +1);
+  EXPECT_EQ(po.VOLUME, 0);
 }
 
 TEST_F(WindowTest, WindowThatCannotBeCreatedFailsStartUp) {
