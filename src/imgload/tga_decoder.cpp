@@ -10,6 +10,16 @@ constexpr size_t HEADER_SIZE = 18;
 // Expands n stored pixels of p bytes into RGBA; p is the template argument so each loop is tight.
 template <unsigned P>
 void expand(const uint8_t* in, uint8_t* out, size_t n) {
+  if constexpr (P == 4) {
+    // BGRA to RGBA is a swap of bytes 0 and 2 in each little-endian word, which vectorises.
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, in + i * 4, 4);
+      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      std::memcpy(out + i * 4, &v, 4);
+    }
+    return;
+  }
   for (size_t i = 0; i < n; ++i, in += P, out += 4) {
     if constexpr (P == 1) {
       out[0] = out[1] = out[2] = in[0];
@@ -23,15 +33,9 @@ void expand(const uint8_t* in, uint8_t* out, size_t n) {
   }
 }
 
-void expand(unsigned p, const uint8_t* in, uint8_t* out, size_t n) {
-  switch (p) {
-    case 1: return expand<1>(in, out, n);
-    case 3: return expand<3>(in, out, n);
-    default: return expand<4>(in, out, n);
-  }
-}
-
-bool decode_rle(unsigned p, const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels) {
+// Templated on the pixel size so that the per-packet expansion inlines into the packet loop.
+template <unsigned P>
+bool decode_rle(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels) {
   uint64_t done = 0;
   while (done < pixels) {
     if (in == end) return false;
@@ -40,19 +44,28 @@ bool decode_rle(unsigned p, const uint8_t* in, const uint8_t* end, uint8_t* out,
     const uint64_t keep = n < pixels - done ? n : pixels - done;
     uint8_t* dst = out + done * 4;
     if (c & 0x80u) {
-      if (static_cast<size_t>(end - in) < p) return false;
-      uint8_t px[4];
-      expand(p, in, px, 1);
-      in += p;
-      for (uint64_t i = 0; i < keep; ++i) std::memcpy(dst + i * 4, px, 4);
+      if (static_cast<size_t>(end - in) < P) return false;
+      uint32_t px;
+      expand<P>(in, reinterpret_cast<uint8_t*>(&px), 1);
+      in += P;
+      for (uint64_t i = 0; i < keep; ++i) std::memcpy(dst + i * 4, &px, 4);
     } else {
-      if (static_cast<uint64_t>(end - in) < n * p) return false;
-      expand(p, in, dst, keep);
-      in += n * p;
+      if (static_cast<uint64_t>(end - in) < n * P) return false;
+      expand<P>(in, dst, keep);
+      in += n * P;
     }
     done += keep;
   }
   return true;
+}
+
+template <unsigned P>
+bool decode_pixels(uint8_t type, std::span<const uint8_t> data, uint8_t* out, uint64_t pixels) {
+  if (type == 2) {
+    expand<P>(data.data(), out, pixels);
+    return true;
+  }
+  return decode_rle<P>(data.data(), data.data() + data.size(), out, pixels);
 }
 
 }  // namespace
@@ -71,20 +84,19 @@ std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes) {
   // Refuse sizes the data could never fill before allocating: raw pixels take p bytes each, and an
   // RLE packet of at least 1 + p bytes yields at most 128 pixels.
   const uint64_t pixels = uint64_t{width} * height;
-  const uint64_t data = bytes.size() - HEADER_SIZE;
-  const uint64_t most = type == 2 ? data / p : data / (1 + p) * 128;
+  const uint64_t data_size = bytes.size() - HEADER_SIZE;
+  const uint64_t most = type == 2 ? data_size / p : data_size / (1 + p) * 128;
   if (pixels > most || pixels * 4 > MAX_PICTURE_BYTES) return std::nullopt;
 
   DecodedPicture pic;
   pic.width = width;
   pic.height = height;
   pic.rgba.resize(pixels * 4);
-  const uint8_t* in = bytes.data() + HEADER_SIZE;
-  if (type == 2) {
-    expand(p, in, pic.rgba.data(), pixels);
-  } else if (!decode_rle(p, in, bytes.data() + bytes.size(), pic.rgba.data(), pixels)) {
-    return std::nullopt;
-  }
+  const auto data = bytes.subspan(HEADER_SIZE);
+  const bool ok = p == 1   ? decode_pixels<1>(type, data, pic.rgba.data(), pixels)
+                  : p == 3 ? decode_pixels<3>(type, data, pic.rgba.data(), pixels)
+                           : decode_pixels<4>(type, data, pic.rgba.data(), pixels);
+  if (!ok) return std::nullopt;
   return pic;
 }
 
