@@ -1,7 +1,7 @@
 // Mounting archives of growing size and looking every name up: linear in entries, and lookups
 // that never allocate.
-#include "archive/archive_writer.h"
 #include "allocation_counter.h"
+#include "archive/archive_writer.h"
 #include "archive/resource_archive.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +41,10 @@ void BM_MountAndLookUpAll(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MountAndLookUpAll)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN)
+BENCHMARK(BM_MountAndLookUpAll)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_LookUpAll(benchmark::State& state) {

@@ -12,7 +12,7 @@
 namespace quorin {
 
 struct ArchiveInput {
-  std::string name;  // at most 80 bytes, no NUL
+  std::string name;   // at most 80 bytes, no NUL
   uint32_t type = 0;  // 1 JPEG, 2 TGA, 3 Ogg, 4 subtitle, anything else other
   std::vector<uint8_t> bytes;
 };

@@ -7,7 +7,10 @@ namespace quorin {
 
 Status AssetSource::mount_archive(std::string_view file_name) {
   archive_.reset();
-  auto opened = open_resource_archive(game_folder_ / std::filesystem::path(file_name));
+  // The archive is a file of the game folder like any loose file, so its name is found the same way.
+  const auto path =
+      resolve_loose_file(game_folder_, file_name).value_or(game_folder_ / std::filesystem::path(file_name));
+  auto opened = open_resource_archive(path);
   if (!opened) return std::move(opened).error();
   archive_.emplace(std::move(opened).value());
   return {};

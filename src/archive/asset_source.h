@@ -22,7 +22,8 @@ class AssetSource {
   const ResourceArchive* mounted() const { return archive_ ? &*archive_ : nullptr; }
 
   // Closes the mounted archive, then opens `file_name` in the game folder (an absolute name stands
-  // for itself). On failure none stays mounted and the error of the opening is returned.
+  // for itself; found as loose files are). On failure none stays mounted and the error of the
+  // opening is returned.
   Status mount_archive(std::string_view file_name);
   void unmount() { archive_.reset(); }
 

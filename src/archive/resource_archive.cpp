@@ -172,8 +172,7 @@ Result<ResourceArchive> open_resource_archive(const std::filesystem::path& path)
   index.reserve(count);
   for (uint64_t i = 0; i < count; ++i) {
     const uint8_t* e = dir.data() + i * ARCHIVE_ENTRY_SIZE;
-    std::string name =
-        decode_archive_name(std::string_view(reinterpret_cast<const char*>(e), ARCHIVE_NAME_SIZE));
+    std::string name = decode_archive_name(std::string_view(reinterpret_cast<const char*>(e), ARCHIVE_NAME_SIZE));
     ArchiveEntry entry{load_u32(e + 84), load_u32(e + 88), asset_kind_from_type(load_u32(e + 80))};
     index.insert_or_assign(std::move(name), entry);
   }

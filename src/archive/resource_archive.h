@@ -50,8 +50,7 @@ class ResourceArchive {
 
  private:
   friend Result<ResourceArchive> open_resource_archive(const std::filesystem::path& path);
-  friend std::optional<std::vector<uint8_t>> read_archive_entry(const ResourceArchive& archive,
-                                                                std::string_view name);
+  friend std::optional<std::vector<uint8_t>> read_archive_entry(const ResourceArchive& archive, std::string_view name);
   ResourceArchive(std::filesystem::path path, int fd, uint64_t file_size, ArchiveIndex index);
 
   std::filesystem::path path_;

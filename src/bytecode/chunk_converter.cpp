@@ -41,11 +41,19 @@ class ChunkConverter {
       const uint8_t type = src_[pos_];
       copy(1);
       switch (type) {
-        case 0: break;
-        case 1: copy(1); break;
-        case 3: copy(8); break;
-        case 4: convert_string(); break;
-        default: fail(fmt::format("bad constant type {}", type));
+        case 0:
+          break;
+        case 1:
+          copy(1);
+          break;
+        case 3:
+          copy(8);
+          break;
+        case 4:
+          convert_string();
+          break;
+        default:
+          fail(fmt::format("bad constant type {}", type));
       }
     }
 
@@ -69,8 +77,8 @@ class ChunkConverter {
     uint64_t length = 0;
     for (unsigned i = 0; i < width_; ++i) length |= uint64_t{src_[pos_ + i]} << (8 * i);
     if (target_ < 8 && (length >> (8 * target_)) != 0) {
-      fail(fmt::format("malformed Lua chunk: string of {} bytes does not fit a {}-byte size_t at {}", length,
-                       target_, pos_));
+      fail(fmt::format("malformed Lua chunk: string of {} bytes does not fit a {}-byte size_t at {}", length, target_,
+                       pos_));
     }
     pos_ += width_;
     for (unsigned i = 0; i < target_; ++i) out_.push_back(static_cast<uint8_t>(length >> (8 * i)));

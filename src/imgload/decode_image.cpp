@@ -7,9 +7,12 @@ namespace quorin {
 
 std::optional<DecodedPicture> decode_image(AssetKind kind, std::span<const uint8_t> bytes) {
   switch (kind) {
-    case AssetKind::Jpg: return decode_jpeg(bytes);
-    case AssetKind::Tga: return decode_tga(bytes);
-    default: return std::nullopt;
+    case AssetKind::Jpg:
+      return decode_jpeg(bytes);
+    case AssetKind::Tga:
+      return decode_tga(bytes);
+    default:
+      return std::nullopt;
   }
 }
 

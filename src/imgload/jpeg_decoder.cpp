@@ -19,8 +19,8 @@ std::optional<DecodedPicture> decode_jpeg(std::span<const uint8_t> bytes) {
   TjHandle tj(tjInitDecompress());
   if (!tj) return std::nullopt;
   int width = 0, height = 0, subsamp = 0, colorspace = 0;
-  if (tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
-                          &subsamp, &colorspace) != 0) {
+  if (tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height, &subsamp,
+                          &colorspace) != 0) {
     return std::nullopt;
   }
   if (width <= 0 || height <= 0 || colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) return std::nullopt;
@@ -32,8 +32,8 @@ std::optional<DecodedPicture> decode_jpeg(std::span<const uint8_t> bytes) {
   pic.height = static_cast<uint32_t>(height);
   pic.rgba.resize(size);
   // Warnings (a stray byte between markers, say) still leave a whole picture; errors do not.
-  if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), pic.rgba.data(), width,
-                    width * 4, height, TJPF_RGBA, 0) != 0 &&
+  if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), pic.rgba.data(), width, width * 4,
+                    height, TJPF_RGBA, 0) != 0 &&
       tjGetErrorCode(tj.get()) != TJERR_WARNING) {
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #include "imgload/tga_decoder.h"
 
+#include <bit>
 #include <cstring>
 
 namespace quorin {
@@ -11,6 +12,7 @@ constexpr size_t HEADER_SIZE = 18;
 template <unsigned P>
 void expand(const uint8_t* in, uint8_t* out, size_t n) {
   if constexpr (P == 4) {
+    static_assert(std::endian::native == std::endian::little);
     // BGRA to RGBA is a swap of bytes 0 and 2 in each little-endian word, which vectorises.
     for (size_t i = 0; i < n; ++i) {
       uint32_t v;
@@ -28,7 +30,7 @@ void expand(const uint8_t* in, uint8_t* out, size_t n) {
       out[0] = in[2];
       out[1] = in[1];
       out[2] = in[0];
-      out[3] = P == 4 ? in[3] : 255;
+      out[3] = 255;
     }
   }
 }

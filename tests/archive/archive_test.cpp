@@ -14,9 +14,7 @@ namespace {
 using testing::TempDir;
 
 std::vector<uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.end()}; }
-std::string_view text_of(const std::vector<uint8_t>& v) {
-  return {reinterpret_cast<const char*>(v.data()), v.size()};
-}
+std::string_view text_of(const std::vector<uint8_t>& v) { return {reinterpret_cast<const char*>(v.data()), v.size()}; }
 
 void put_u32(std::string& s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
@@ -190,6 +188,7 @@ TEST_F(AssetSourceTest, FailedMountLeavesNoneMounted) {
   EXPECT_EQ(source.mounted(), nullptr);
 
   ASSERT_TRUE(source.mount_archive((dir / "good.res").string()).ok()) << "an absolute name stands for itself";
+  ASSERT_TRUE(source.mount_archive("GOOD.res").ok()) << "found as a loose file is";
   EXPECT_EQ(source.read_asset("a.tga"), bytes_of("a"));
 }
 
@@ -201,9 +200,9 @@ TEST_F(AssetSourceTest, LooseFilesToleratePathSeparatorAndCase) {
     const char* name;
     std::optional<std::string> bytes;
   } cases[] = {
-      {"Rooms/Hall/Door.TGA", "door"},  {"Rooms\\Hall\\Door.TGA", "door"}, {"rooms\\hall\\door.tga", "door"},
-      {"ROOMS/HALL/DOOR.tga", "door"},  {"rooms/hall/missing.tga", {}},    {"nowhere/door.tga", {}},
-      {"rooms2/x.jpg", "lower"},        {"RoOmS2/x.jpg", "upper"},          {"Rooms", {}},
+      {"Rooms/Hall/Door.TGA", "door"}, {"Rooms\\Hall\\Door.TGA", "door"}, {"rooms\\hall\\door.tga", "door"},
+      {"ROOMS/HALL/DOOR.tga", "door"}, {"rooms/hall/missing.tga", {}},    {"nowhere/door.tga", {}},
+      {"rooms2/x.jpg", "lower"},       {"RoOmS2/x.jpg", "upper"},         {"Rooms", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

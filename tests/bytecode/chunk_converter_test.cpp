@@ -17,8 +17,8 @@ void write_function(ChunkBuilder& b, int nested = 0) {
   b.raw(12);
   b.int_array(2);
   b.i32(5);
-  b.raw(1, 0);  // nil
-  b.raw(1, 1), b.raw(1, 1);  // boolean true
+  b.raw(1, 0);                  // nil
+  b.raw(1, 1), b.raw(1, 1);     // boolean true
   b.raw(1, 3), b.raw(8, 0x40);  // number
   b.raw(1, 4), b.string("alpha");
   b.raw(1, 4), b.string("");

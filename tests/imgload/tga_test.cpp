@@ -53,7 +53,7 @@ TEST(TgaDecoder, EveryTypeAndDepthDecodesToRgba) {
   struct {
     pw::TgaType type;
     uint8_t bits;
-  } forms[] = {{pw::TgaType::Raw, 24},       {pw::TgaType::Raw, 32},     {pw::TgaType::RleColour, 24},
+  } forms[] = {{pw::TgaType::Raw, 24},       {pw::TgaType::Raw, 32},      {pw::TgaType::RleColour, 24},
                {pw::TgaType::RleColour, 32}, {pw::TgaType::RleColour, 8}, {pw::TgaType::RleGrey, 8},
                {pw::TgaType::RleGrey, 24},   {pw::TgaType::RleGrey, 32}};
   for (const auto& f : forms) {
@@ -110,9 +110,7 @@ TEST(TgaDecoder, AcceptedEdges) {
       {"trailing bytes after the pixels", with(header(2, 1, 1, 24), {1, 2, 3, 9, 9, 9, 9}), {3, 2, 1, 255}},
       {"trailing partial pixel", with(header(2, 1, 1, 32), {1, 2, 3, 4, 5, 6}), {3, 2, 1, 4}},
       {"final run longer than the picture", with(header(10, 3, 1, 24), {0x89, 1, 2, 3}), {3, 2, 1, 255}},
-      {"final raw packet longer than the picture",
-       with(header(11, 1, 1, 8), {0x02, 7, 8, 9}),
-       {7, 7, 7, 255}},
+      {"final raw packet longer than the picture", with(header(11, 1, 1, 8), {0x02, 7, 8, 9}), {7, 7, 7, 255}},
       {"input after the last packet", with(header(11, 2, 1, 8), {0x81, 5, 0xFF, 0xFF}), {5, 5, 5, 255}},
   };
   for (const auto& c : cases) {

@@ -82,8 +82,8 @@ std::optional<std::vector<uint8_t>> encode_jpeg(const RgbaPicture& picture, cons
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   const int rc = tjCompress2(tj.get(), picture.rgba.data(), static_cast<int>(picture.width),
-                             static_cast<int>(picture.width * 4), static_cast<int>(picture.height), TJPF_RGBA,
-                             &buffer, &size, format.grey ? TJSAMP_GRAY : TJSAMP_444, format.quality, 0);
+                             static_cast<int>(picture.width * 4), static_cast<int>(picture.height), TJPF_RGBA, &buffer,
+                             &size, format.grey ? TJSAMP_GRAY : TJSAMP_444, format.quality, 0);
   std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(buffer, tjFree);
   if (rc != 0) return std::nullopt;
   return std::vector<uint8_t>(buffer, buffer + size);
