@@ -18,7 +18,10 @@ class ChunkBuilder {
   // A String: the length field, then the text and its NUL; an absent String is a zero length.
   void string(std::string_view text) {
     field([&] { put_le(text.size() + 1, width_); });
-    field([&] { bytes_.insert(bytes_.end(), text.begin(), text.end()), bytes_.push_back(0); });
+    field([&] {
+      bytes_.insert(bytes_.end(), text.begin(), text.end());
+      bytes_.push_back(0);
+    });
   }
   void absent_string() {
     field([&] { put_le(0, width_); });
