@@ -10,7 +10,7 @@ namespace {
 
 std::vector<uint8_t> game_chunk() {
   std::string text = "local journal = {}\n";
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 700; ++i) {
     text += fmt::format(
         "function room{0}_enter()\n"
         "  local name, n = \"room{0}\", {0}\n"
