@@ -1,0 +1,96 @@
+// The engine's JPEG loader against raw tjDecompress2 into a preallocated buffer (same picture, same
+// run), and TGA RLE decoding against a memcpy of the same output size.
+#include "imgload/jpeg_decoder.h"
+#include "imgload/tga_decoder.h"
+#include "picture_writer/picture_writer.h"
+
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+namespace pw = quorin::picture_writer;
+constexpr uint32_t SIZE = 1024;
+
+// A panorama-like face: smooth gradients, a few flat areas and fine texture.
+pw::RgbaPicture scene() {
+  pw::RgbaPicture pic{{}, SIZE, SIZE};
+  pic.rgba.reserve(size_t{SIZE} * SIZE * 4);
+  uint32_t noise = 1;
+  for (uint32_t y = 0; y < SIZE; ++y) {
+    for (uint32_t x = 0; x < SIZE; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      const bool flat = (x / 128 + y / 128) % 3 == 0;
+      const auto grain = static_cast<uint8_t>(flat ? 0 : (noise >> 28));
+      pic.rgba.insert(pic.rgba.end(), {static_cast<uint8_t>(x / 4 + grain), static_cast<uint8_t>(y / 4 + grain),
+                                       static_cast<uint8_t>((x + y) / 8), static_cast<uint8_t>(flat ? 255 : 200)});
+    }
+  }
+  return pic;
+}
+
+const std::vector<uint8_t>& jpeg_bytes() {
+  static const std::vector<uint8_t> bytes = *pw::encode_jpeg(scene(), {90, false});
+  return bytes;
+}
+
+void BM_JpegLoader(benchmark::State& state) {
+  const auto& jpeg = jpeg_bytes();
+  for (auto _ : state) {
+    auto pic = quorin::decode_jpeg(jpeg);
+    benchmark::DoNotOptimize(pic);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * SIZE * SIZE * 4);
+}
+BENCHMARK(BM_JpegLoader)->Unit(benchmark::kMillisecond);
+
+void BM_JpegRawTurbo(benchmark::State& state) {
+  const auto& jpeg = jpeg_bytes();
+  std::vector<uint8_t> out(size_t{SIZE} * SIZE * 4);
+  tjhandle tj = tjInitDecompress();
+  for (auto _ : state) {
+    tjDecompress2(tj, jpeg.data(), jpeg.size(), out.data(), SIZE, SIZE * 4, SIZE, TJPF_RGBA, 0);
+    benchmark::DoNotOptimize(out.data());
+  }
+  tjDestroy(tj);
+  state.SetBytesProcessed(int64_t(state.iterations()) * SIZE * SIZE * 4);
+}
+BENCHMARK(BM_JpegRawTurbo)->Unit(benchmark::kMillisecond);
+
+void BM_TgaRle32(benchmark::State& state) {
+  const auto tga = pw::encode_tga(scene(), {pw::TgaType::RleColour, 32});
+  state.counters["input_bytes"] = double(tga.size());
+  for (auto _ : state) {
+    auto pic = quorin::decode_tga(tga);
+    benchmark::DoNotOptimize(pic);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * SIZE * SIZE * 4);
+}
+BENCHMARK(BM_TgaRle32)->Unit(benchmark::kMicrosecond);
+
+void BM_TgaRaw24(benchmark::State& state) {
+  const auto tga = pw::encode_tga(scene(), {pw::TgaType::Raw, 24});
+  for (auto _ : state) {
+    auto pic = quorin::decode_tga(tga);
+    benchmark::DoNotOptimize(pic);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * SIZE * SIZE * 4);
+}
+BENCHMARK(BM_TgaRaw24)->Unit(benchmark::kMicrosecond);
+
+// The baseline: allocating and filling an output of the same size by memcpy.
+void BM_MemcpyOutputSize(benchmark::State& state) {
+  const std::vector<uint8_t> src(size_t{SIZE} * SIZE * 4, 7);
+  for (auto _ : state) {
+    std::unique_ptr<uint8_t[]> dst(new uint8_t[src.size()]);
+    std::memcpy(dst.get(), src.data(), src.size());
+    benchmark::DoNotOptimize(dst.get());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * SIZE * SIZE * 4);
+}
+BENCHMARK(BM_MemcpyOutputSize)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,19 @@
+// A picture decoded to 8-bit RGBA, rows in the order the file stores them (no flip).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quorin {
+
+struct DecodedPicture {
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, no gap between rows
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+// The largest RGBA output a decoder will allocate; a header asking for more is refused before any
+// allocation. No picture the game shows comes near it.
+inline constexpr uint64_t MAX_PICTURE_BYTES = uint64_t{512} << 20;
+
+}  // namespace quorin

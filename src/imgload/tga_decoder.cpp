@@ -1,0 +1,105 @@
+#include "imgload/tga_decoder.h"
+
+#include <bit>
+#include <cstring>
+
+namespace quorin {
+namespace {
+
+constexpr size_t HEADER_SIZE = 18;
+
+// Expands n stored pixels of p bytes into RGBA; p is the template argument so each loop is tight.
+template <unsigned P>
+void expand(const uint8_t* in, uint8_t* out, size_t n) {
+  if constexpr (P == 4) {
+    static_assert(std::endian::native == std::endian::little);
+    // BGRA to RGBA is a swap of bytes 0 and 2 in each little-endian word, which vectorises.
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, in + i * 4, 4);
+      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      std::memcpy(out + i * 4, &v, 4);
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i, in += P, out += 4) {
+    if constexpr (P == 1) {
+      out[0] = out[1] = out[2] = in[0];
+      out[3] = 255;
+    } else {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      out[3] = 255;
+    }
+  }
+}
+
+// Templated on the pixel size so that the per-packet expansion inlines into the packet loop.
+template <unsigned P>
+bool decode_rle(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels) {
+  uint64_t done = 0;
+  while (done < pixels) {
+    if (in == end) return false;
+    const uint8_t c = *in++;
+    const uint64_t n = (c & 0x7Fu) + 1;
+    const uint64_t keep = n < pixels - done ? n : pixels - done;
+    uint8_t* dst = out + done * 4;
+    if (c & 0x80u) {
+      if (static_cast<size_t>(end - in) < P) return false;
+      uint32_t px;
+      expand<P>(in, reinterpret_cast<uint8_t*>(&px), 1);
+      in += P;
+      for (uint64_t i = 0; i < keep; ++i) std::memcpy(dst + i * 4, &px, 4);
+    } else {
+      if (static_cast<uint64_t>(end - in) < n * P) return false;
+      expand<P>(in, dst, keep);
+      in += n * P;
+    }
+    done += keep;
+  }
+  return true;
+}
+
+template <unsigned P>
+bool decode_pixels(uint8_t type, std::span<const uint8_t> data, uint8_t* out, uint64_t pixels) {
+  if (type == 2) {
+    expand<P>(data.data(), out, pixels);
+    return true;
+  }
+  return decode_rle<P>(data.data(), data.data() + data.size(), out, pixels);
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes) {
+  if (bytes.size() < HEADER_SIZE) return std::nullopt;
+  const uint8_t type = bytes[2];
+  const uint32_t width = bytes[12] | uint32_t(bytes[13]) << 8;
+  const uint32_t height = bytes[14] | uint32_t(bytes[15]) << 8;
+  const unsigned bits = bytes[16];
+  const unsigned p = bits / 8;
+  if (width == 0 || height == 0 || bits >= 40 || (p != 1 && p != 3 && p != 4)) return std::nullopt;
+  if (type != 2 && type != 10 && type != 11) return std::nullopt;
+  if (type == 2 && p == 1) return std::nullopt;
+
+  // Refuse sizes the data could never fill before allocating: raw pixels take p bytes each, and an
+  // RLE packet of at least 1 + p bytes yields at most 128 pixels.
+  const uint64_t pixels = uint64_t{width} * height;
+  const uint64_t data_size = bytes.size() - HEADER_SIZE;
+  const uint64_t most = type == 2 ? data_size / p : data_size / (1 + p) * 128;
+  if (pixels > most || pixels * 4 > MAX_PICTURE_BYTES) return std::nullopt;
+
+  DecodedPicture pic;
+  pic.width = width;
+  pic.height = height;
+  pic.rgba.resize(pixels * 4);
+  const auto data = bytes.subspan(HEADER_SIZE);
+  const bool ok = p == 1   ? decode_pixels<1>(type, data, pic.rgba.data(), pixels)
+                  : p == 3 ? decode_pixels<3>(type, data, pic.rgba.data(), pixels)
+                           : decode_pixels<4>(type, data, pic.rgba.data(), pixels);
+  if (!ok) return std::nullopt;
+  return pic;
+}
+
+}  // namespace quorin
