@@ -20,7 +20,7 @@ SoundBytes share(std::vector<std::uint8_t> bytes) {
 TEST(VorbisSource, WrittenTonesDecodeAtTheirRateLayoutAndLevel) {
   for (std::uint32_t rate : {22050u, 44100u, 48000u}) {
     for (int channels : {1, 2}) {
-      SCOPED_TRACE(testing::Message() << rate << " Hz, " << channels << " channels");
+      SCOPED_TRACE(::testing::Message() << rate << " Hz, " << channels << " channels");
       const auto bytes = vw::vorbis_tone({.rate = rate, .channels = channels, .seconds = 0.5, .frequency = 441.0,
                                           .amplitude = 0.5});
       ASSERT_FALSE(bytes.empty());
