@@ -34,8 +34,7 @@ T query_channel(SharedMixer& shared, std::uint64_t ch, Query query) {
   return query(shared.mixer.channels[ch]);
 }
 
-void install(SharedMixer& shared, std::uint64_t ch, std::string_view name, ChannelDecoder decoder,
-             float duration) {
+void install(SharedMixer& shared, std::uint64_t ch, std::string_view name, ChannelDecoder decoder, float duration) {
   if (!valid(ch)) return;  // the decoder goes with this frame, outside the lock
   std::lock_guard lock(shared.mutex);
   Channel& c = shared.mixer.channels[ch];
@@ -192,8 +191,8 @@ std::int32_t sound_time(SharedMixer& shared, std::uint64_t ch, std::int32_t mode
 
 ChannelSnapshot channel_snapshot(SharedMixer& shared, std::uint64_t ch) {
   return query_channel<ChannelSnapshot>(shared, ch, [](const Channel& c) {
-    return ChannelSnapshot{c.name,         c.volume, c.target_volume, c.fade_in_secs, c.fade_out_secs,
-                           c.loaded,       c.playing, c.looped};
+    return ChannelSnapshot{c.name,          c.volume, c.target_volume, c.fade_in_secs,
+                           c.fade_out_secs, c.loaded, c.playing,       c.looped};
   });
 }
 

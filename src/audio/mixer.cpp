@@ -76,6 +76,7 @@ void set_output_rate(Mixer& mixer, std::uint32_t rate) {
 
 bool refill(ChannelDecoder& d) {
   const std::uint64_t c = d.source_channels;
+  if (buffered(d) >= 2 * c) return true;  // the common case, once per output frame
   while (buffered(d) < 2 * c && !d.stream_ended) {
     if (d.read_index > 0) {
       d.samples.erase(d.samples.begin(), d.samples.begin() + static_cast<std::ptrdiff_t>(d.read_index));
@@ -86,8 +87,10 @@ bool refill(ChannelDecoder& d) {
   return buffered(d) >= c;
 }
 
-std::optional<StereoFrame> next_channel_frame(Channel& channel, std::uint32_t output_rate) {
-  ChannelDecoder& d = *channel.decoder;
+namespace {
+
+// `step` is source_rate / output_rate, taken once per block by the mixer.
+inline std::optional<StereoFrame> next_frame(ChannelDecoder& d, double step) {
   if (!refill(d)) return std::nullopt;
   const std::uint64_t c = d.source_channels;
   const std::uint64_t i = d.read_index;
@@ -101,7 +104,7 @@ std::optional<StereoFrame> next_channel_frame(Channel& channel, std::uint32_t ou
     left += f * (next_left - left);
     right += f * (next_right - right);
   }
-  d.fraction += static_cast<double>(d.source_rate) / static_cast<double>(output_rate);
+  d.fraction += step;
   while (d.fraction >= 1.0) {
     d.fraction -= 1.0;
     d.read_index += c;
@@ -110,18 +113,37 @@ std::optional<StereoFrame> next_channel_frame(Channel& channel, std::uint32_t ou
   return StereoFrame{left, right};
 }
 
+double step_of(const ChannelDecoder& d, std::uint32_t output_rate) {
+  return static_cast<double>(d.source_rate) / static_cast<double>(output_rate);
+}
+
+}  // namespace
+
+std::optional<StereoFrame> next_channel_frame(Channel& channel, std::uint32_t output_rate) {
+  return next_frame(*channel.decoder, step_of(*channel.decoder, output_rate));
+}
+
 void mix_output(Mixer& mixer, std::span<float> out, std::uint16_t device_channels) {
   const std::size_t width = std::max<std::size_t>(device_channels, 1);
   const double frame_seconds = 1.0 / static_cast<double>(mixer.output_rate);
+  // Pan and rates cannot change during a block, so these are taken once per block.
   constexpr float QUARTER_PI = std::numbers::pi_v<float> / 4.0f;
+  std::array<StereoFrame, CHANNEL_COUNT> pan_gain{};
+  std::array<double, CHANNEL_COUNT> step{};
+  for (std::size_t k = 1; k < CHANNEL_COUNT; ++k) {
+    const Channel& ch = mixer.channels[k];
+    const float angle = (ch.pan + 1.0f) * QUARTER_PI;
+    pan_gain[k] = {std::cos(angle), std::sin(angle)};
+    if (ch.decoder) step[k] = step_of(*ch.decoder, mixer.output_rate);
+  }
   for (std::size_t start = 0; start < out.size(); start += width) {
     float left = 0.0f;
     float right = 0.0f;
     for (std::size_t k = 1; k < CHANNEL_COUNT; ++k) {
       Channel& ch = mixer.channels[k];
       if (!ch.playing || !ch.decoder) continue;
-      auto frame = next_channel_frame(ch, mixer.output_rate);
-      if (!frame && ch.looped && restart_loop(ch)) frame = next_channel_frame(ch, mixer.output_rate);
+      auto frame = next_frame(*ch.decoder, step[k]);
+      if (!frame && ch.looped && restart_loop(ch)) frame = next_frame(*ch.decoder, step[k]);
       if (!frame) {
         ch.playing = false;
         continue;
@@ -129,9 +151,8 @@ void mix_output(Mixer& mixer, std::span<float> out, std::uint16_t device_channel
       ch.position += frame_seconds;
       const float gain = clamp_safe(ch.volume, 0.0f, 1.0f) * mixer.group_volume[k];
       if (ch.decoder->source_channels == 1 && ch.pan != 0.0f) {
-        const float angle = (ch.pan + 1.0f) * QUARTER_PI;
-        left += std::cos(angle) * frame->left * gain;
-        right += std::sin(angle) * frame->left * gain;
+        left += pan_gain[k].left * frame->left * gain;
+        right += pan_gain[k].right * frame->left * gain;
       } else {
         left += frame->left * gain;
         right += frame->right * gain;

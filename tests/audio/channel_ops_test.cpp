@@ -217,8 +217,13 @@ TEST_F(ChannelOps, SoundTimeModes) {
 
 TEST(RoundSeconds, HalvesAwayFromZeroSaturatedNanZero) {
   const std::pair<double, std::int32_t> cases[] = {
-      {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {0.0, 0}, {3e9, std::numeric_limits<std::int32_t>::max()},
-      {-3e9, std::numeric_limits<std::int32_t>::min()}, {std::numeric_limits<double>::quiet_NaN(), 0},
+      {2.5, 3},
+      {-2.5, -3},
+      {2.4999, 2},
+      {0.0, 0},
+      {3e9, std::numeric_limits<std::int32_t>::max()},
+      {-3e9, std::numeric_limits<std::int32_t>::min()},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
       {std::numeric_limits<double>::infinity(), std::numeric_limits<std::int32_t>::max()},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(round_seconds(in), out) << in;

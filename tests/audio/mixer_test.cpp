@@ -72,11 +72,9 @@ TEST(Mixer, PanLawOnMonoSources) {
     float right;
   };
   const Case cases[] = {
-      {-0.7f, 0.97237f, 0.23345f},
-      {0.7f, 0.23345f, 0.97237f},
+      {-0.7f, 0.97237f, 0.23345f}, {0.7f, 0.23345f, 0.97237f},
       {0.0f, 1.0f, 1.0f},  // centre is full on both sides, not -3 dB
-      {-1.0f, 1.0f, 0.0f},
-      {1.0f, 0.0f, 1.0f},
+      {-1.0f, 1.0f, 0.0f},         {1.0f, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {
     Mixer mixer;
@@ -153,7 +151,7 @@ TEST(Mixer, LoudChannelsClipAfterTheMasterVolume) {
     mixer.channels[k] = playing_channel(synthetic_pcm(1, 44100, constant(4, 24576)));  // 0.75 each
   }
   mixer.channels[15] = playing_channel(synthetic_pcm(1, 44100, constant(4, -32768)));  // exactly -1
-  EXPECT_FLOAT_EQ(mix(mixer, 1)[0], 1.0f);  // 1.25 clipped
+  EXPECT_FLOAT_EQ(mix(mixer, 1)[0], 1.0f);                                             // 1.25 clipped
   mixer.master_volume = 0.5f;
   EXPECT_FLOAT_EQ(mix(mixer, 1)[0], 0.625f);
   for (std::size_t k : {1, 8, 14}) mixer.channels[k].playing = false;

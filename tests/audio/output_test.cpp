@@ -18,10 +18,17 @@ TEST(SampleFormat, MapsEachSdlFormat) {
     std::variant<StreamKind, std::string> expected;
   };
   const Case cases[] = {
-      {AUDIO_F32LSB, StreamKind::F32}, {AUDIO_F32MSB, StreamKind::F32}, {AUDIO_S16LSB, StreamKind::I16},
-      {AUDIO_S16MSB, StreamKind::I16}, {AUDIO_U8, "U8"},                {AUDIO_S8, "I8"},
-      {AUDIO_U16LSB, "U16"},           {AUDIO_U16MSB, "U16"},           {AUDIO_S32LSB, "I32"},
-      {AUDIO_S32MSB, "I32"},           {0x1234, "0x1234"},
+      {AUDIO_F32LSB, StreamKind::F32},
+      {AUDIO_F32MSB, StreamKind::F32},
+      {AUDIO_S16LSB, StreamKind::I16},
+      {AUDIO_S16MSB, StreamKind::I16},
+      {AUDIO_U8, "U8"},
+      {AUDIO_S8, "I8"},
+      {AUDIO_U16LSB, "U16"},
+      {AUDIO_U16MSB, "U16"},
+      {AUDIO_S32LSB, "I32"},
+      {AUDIO_S32MSB, "I32"},
+      {0x1234, "0x1234"},
   };
   for (const Case& c : cases) {
     const auto got = stream_for_format(c.format);
@@ -40,8 +47,8 @@ TEST(SampleFormat, MapsEachSdlFormat) {
 
 TEST(OutputCallbacks, SixteenBitConversionTruncates) {
   const std::pair<float, std::int16_t> cases[] = {
-      {1.0f, 32767}, {-1.0f, -32767}, {0.5f, 16383}, {-0.5f, -16383}, {0.0f, 0},
-      {2.0f, 32767}, {-2.0f, -32768}, {std::numeric_limits<float>::quiet_NaN(), 0},
+      {1.0f, 32767}, {-1.0f, -32767}, {0.5f, 16383},   {-0.5f, -16383},
+      {0.0f, 0},     {2.0f, 32767},   {-2.0f, -32768}, {std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(to_i16_sample(in), out) << in;
 }
@@ -49,7 +56,8 @@ TEST(OutputCallbacks, SixteenBitConversionTruncates) {
 TEST(OutputCallbacks, SixteenBitBlocksFollowTheDeviceBlockSize) {
   CallbackState state;
   state.mixer = std::make_shared<SharedMixer>();
-  state.mixer->mixer.channels[1] = testing::playing_channel(testing::synthetic_pcm(1, 44100, std::vector<std::int16_t>(64, -32768)));
+  state.mixer->mixer.channels[1] =
+      testing::playing_channel(testing::synthetic_pcm(1, 44100, std::vector<std::int16_t>(64, -32768)));
   for (std::size_t n : {16u, 4u, 32u}) {
     std::vector<std::int16_t> block(n, 99);
     state.fill_i16(block);
@@ -64,7 +72,8 @@ TEST(OutputCallbacks, SixteenBitBlocksFollowTheDeviceBlockSize) {
 TEST(SilentClock, AdvancesTheMixerAtItsRate) {
   auto shared = std::make_shared<SharedMixer>();
   set_output_rate(shared->mixer, 8000);
-  shared->mixer.channels[1] = testing::playing_channel(testing::synthetic_pcm(1, 8000, std::vector<std::int16_t>(800, 1)));
+  shared->mixer.channels[1] =
+      testing::playing_channel(testing::synthetic_pcm(1, 8000, std::vector<std::int16_t>(800, 1)));
   const auto start = std::chrono::steady_clock::now();
   {
     SilentClock clock(shared);

@@ -21,8 +21,8 @@ TEST(VorbisSource, WrittenTonesDecodeAtTheirRateLayoutAndLevel) {
   for (std::uint32_t rate : {22050u, 44100u, 48000u}) {
     for (int channels : {1, 2}) {
       SCOPED_TRACE(::testing::Message() << rate << " Hz, " << channels << " channels");
-      const auto bytes = vw::vorbis_tone({.rate = rate, .channels = channels, .seconds = 0.5, .frequency = 441.0,
-                                          .amplitude = 0.5});
+      const auto bytes =
+          vw::vorbis_tone({.rate = rate, .channels = channels, .seconds = 0.5, .frequency = 441.0, .amplitude = 0.5});
       ASSERT_FALSE(bytes.empty());
       EXPECT_FLOAT_EQ(probe_duration(bytes), 0.5f);
       auto source = open_vorbis_source(share(bytes));
@@ -109,7 +109,8 @@ struct ProbeFile {
   ProbeFile& page(std::int64_t granule) {
     const std::uint8_t head[] = {'O', 'g', 'g', 'S', 0, 0};
     bytes.insert(bytes.end(), std::begin(head), std::end(head));
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(granule) >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+      bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(granule) >> (8 * i)));
     return *this;
   }
   ProbeFile& cut(std::size_t n) {
