@@ -16,6 +16,7 @@ constexpr std::uint32_t OUTPUT_RATE = 48000;
 constexpr std::size_t BLOCK_FRAMES = 2048;  // SDL's default block at 48 kHz
 
 // 17 channels: mono and stereo at 22050, 44100 and 48000 Hz, a few fading, channel 14 a short loop.
+// Lengths differ so that loop restarts (BM_LoopRestartDecoderBuild each) fall in different blocks.
 void load_busy_mixer(SharedMixer& shared) {
   set_output_rate(shared.mixer, OUTPUT_RATE);
   const std::uint32_t rates[] = {22050, 44100, 48000};
@@ -23,7 +24,7 @@ void load_busy_mixer(SharedMixer& shared) {
     const bool short_loop = ch == 14;
     const vorbis_writer::ToneSpec spec{.rate = rates[ch % 3],
                                        .channels = ch % 2 == 0 ? 2 : 1,
-                                       .seconds = short_loop ? 0.25 : 8.0,
+                                       .seconds = short_loop ? 0.25 : 5.0 + 0.37 * static_cast<double>(ch),
                                        .frequency = 110.0 * static_cast<double>(ch),
                                        .amplitude = 0.3};
     load_sound(shared, ch, "bench.ogg", vorbis_writer::vorbis_tone(spec));
@@ -58,12 +59,14 @@ void BM_MixSeventeenChannels(benchmark::State& state) {
 }
 BENCHMARK(BM_MixSeventeenChannels)->MinTime(3.0)->Unit(benchmark::kMicrosecond);
 
-// A loop restart rebuilds the decoder under the lock: header parse and codebook set-up.
+// A loop restart rebuilds the decoder under the lock: the header parse, and with the first packet the
+// decoder's set-up.
 void BM_LoopRestartDecoderBuild(benchmark::State& state) {
   const auto file = std::make_shared<const std::vector<std::uint8_t>>(
       vorbis_writer::vorbis_tone({.rate = 44100, .channels = 2, .seconds = 0.25}));
   for (auto _ : state) {
     auto decoder = build_decoder(file);
+    refill(*decoder);
     benchmark::DoNotOptimize(decoder);
   }
 }

@@ -34,6 +34,10 @@ T query_channel(SharedMixer& shared, std::uint64_t ch, Query query) {
   return query(shared.mixer.channels[ch]);
 }
 
+// The first packet carries the decoder's one-off set-up (a few hundred microseconds), so it is decoded
+// here rather than on the audio thread under the lock. What the mixer later reads is unchanged.
+void prime(ChannelDecoder& decoder) { refill(decoder); }
+
 void install(SharedMixer& shared, std::uint64_t ch, std::string_view name, ChannelDecoder decoder, float duration) {
   if (!valid(ch)) return;  // the decoder goes with this frame, outside the lock
   std::lock_guard lock(shared.mutex);
@@ -67,6 +71,7 @@ void load_sound(SharedMixer& shared, std::uint64_t ch, std::string_view name, co
     log::warn(Target::Audio, "Load: {} is not a valid Ogg/Vorbis file", name);
     return;
   }
+  prime(*decoder);
   install(shared, ch, name, std::move(*decoder), duration);
 }
 
@@ -99,6 +104,7 @@ void rewind_sound(SharedMixer& shared, std::uint64_t ch) {
     opener = c.decoder->opener;
   }
   auto fresh = build_decoder(file, opener);
+  if (fresh) prime(*fresh);
   std::lock_guard lock(shared.mutex);
   Channel& c = shared.mixer.channels[ch];
   // Only when the channel still holds that same sound: another operation may have run in between.
