@@ -63,6 +63,7 @@ class VorbisSource final : public PacketSource {
     if (size == 0) return 0;
     const std::size_t left = bytes.size() - source.offset_;
     const std::size_t items = std::min(count, left / size);
+    if (items == 0) return 0;  // also keeps an empty file's null data() away from memcpy
     std::memcpy(out, bytes.data() + source.offset_, items * size);
     source.offset_ += items * size;
     return items;

@@ -43,7 +43,7 @@ SoundBytes synthetic_pcm(std::uint32_t channels, std::uint32_t rate, const std::
   std::memcpy(bytes.data() + 4, &channels, 4);
   std::memcpy(bytes.data() + 8, &rate, 4);
   std::memcpy(bytes.data() + 12, &packet_frames, 4);
-  std::memcpy(bytes.data() + 16, samples.data(), 2 * samples.size());
+  if (!samples.empty()) std::memcpy(bytes.data() + 16, samples.data(), 2 * samples.size());
   return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
