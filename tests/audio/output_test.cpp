@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "audio/channel_ops.h"
 #include "audio/output_callbacks.h"
 #include "audio/sample_format.h"
 #include "audio/silent_clock.h"
@@ -86,6 +87,25 @@ TEST(SilentClock, AdvancesTheMixerAtItsRate) {
   }
   const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(elapsed, 0.09) << "a 0.1 s sound does not end before its time";
+}
+
+TEST(SilentClock, ChannelOperationsRunWhileItMixes) {
+  auto shared = std::make_shared<SharedMixer>();
+  const auto pcm = testing::synthetic_pcm(2, 22050, std::vector<std::int16_t>(2000, 1000), 16);
+  SilentClock clock(shared);
+  for (int round = 0; round < 300; ++round) {
+    const std::uint64_t ch = 1 + round % 17;
+    load_sound(*shared, ch, "loop.pcm", *pcm, testing::open_synthetic_source);
+    play_sound(*shared, ch, round % 2 == 0);
+    fade_in_sound(*shared, ch, 1);
+    set_mix_volumes(*shared, 0.8f, group_volumes(5, 6, 7));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    EXPECT_GE(sound_time(*shared, ch, TIME_ELAPSED), 0);
+    if (round % 3 == 0) rewind_sound(*shared, ch);
+    if (round % 5 == 0) unload_sound(*shared, ch);
+    free_sound(*shared, ch);
+    EXPECT_FALSE(is_sound_loaded(*shared, ch));
+  }
 }
 
 }  // namespace
