@@ -61,7 +61,8 @@ std::unique_ptr<AudioOutput> start_audio() {
     log::debug(Target::Audio, "SDL audio: {}", SDL_GetError());
     return disable("no output device");
   }
-  log::debug(Target::Audio, "SDL audio driver {}", SDL_GetCurrentAudioDriver());
+  const char* driver = SDL_GetCurrentAudioDriver();
+  log::debug(Target::Audio, "SDL audio driver {}", driver != nullptr ? driver : "(none)");
 
   const SDL_AudioSpec config = default_configuration();
   {

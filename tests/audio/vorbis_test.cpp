@@ -78,6 +78,27 @@ TEST(VorbisSource, TruncatedAudioEndsEarlyWithoutError) {
   EXPECT_LT(samples.size(), 20 * 44100u);
 }
 
+TEST(VorbisSource, ChainedStreamEndsWhereTheLayoutChanges) {
+  const auto first = vw::vorbis_tone({.rate = 22050, .channels = 1, .seconds = 0.3});
+  const auto same =
+      vw::encode_vorbis(vw::tone_samples({.rate = 22050, .channels = 1, .seconds = 0.2}), 1, 22050, 0.4f, 7);
+  const auto other =
+      vw::encode_vorbis(vw::tone_samples({.rate = 44100, .channels = 2, .seconds = 0.2}), 2, 44100, 0.4f, 8);
+  const auto decoded_frames = [](std::vector<std::uint8_t> bytes) {
+    auto source = open_vorbis_source(share(std::move(bytes)));
+    std::vector<float> samples;
+    while (source && source->decode_packet(samples)) {
+    }
+    return samples.size();
+  };
+  auto chained_same = first;
+  chained_same.insert(chained_same.end(), same.begin(), same.end());
+  EXPECT_EQ(decoded_frames(chained_same), 6615u + 4410u);
+  auto chained_other = first;
+  chained_other.insert(chained_other.end(), other.begin(), other.end());
+  EXPECT_EQ(decoded_frames(chained_other), 6615u);
+}
+
 TEST(VorbisSource, ToneResampledToTheOutputRateKeepsItsPitchAndLength) {
   Channel ch;
   ch.decoder = build_decoder(share(vw::vorbis_tone({.rate = 22050, .seconds = 1.0, .frequency = 1000.0})));

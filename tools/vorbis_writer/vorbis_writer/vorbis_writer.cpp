@@ -59,7 +59,7 @@ void drain(Encoder& enc, std::vector<std::uint8_t>& out) {
 }  // namespace
 
 std::vector<std::uint8_t> encode_vorbis(std::span<const float> interleaved, int channels, std::uint32_t rate,
-                                        float quality) {
+                                        float quality, std::uint32_t serial) {
   if (channels < 1 || rate == 0) return {};
   Encoder enc;
   if (vorbis_encode_init_vbr(&enc.info, channels, static_cast<long>(rate), quality) != 0) return {};
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> encode_vorbis(std::span<const float> interleaved, int 
   if (vorbis_analysis_init(&enc.dsp, &enc.info) != 0) return {};
   vorbis_block_init(&enc.dsp, &enc.block);
   enc.dsp_ready = true;
-  ogg_stream_init(&enc.stream, 0x51524e31);  // a fixed serial keeps the output reproducible
+  ogg_stream_init(&enc.stream, static_cast<int>(serial));
   enc.stream_ready = true;
 
   std::vector<std::uint8_t> out;
