@@ -83,9 +83,9 @@ TEST(Batching, EasuOnlyForFilledScenePicturesWithFsr) {
     uint32_t drawn;
     bool easu;
   };
-  for (const Case& c : {Case{true, 27, 27, true}, Case{true, 0, 0, true}, Case{true, 29, 29, true},
-                        Case{true, 24, 24, false}, Case{true, 30, 30, false}, Case{true, 28, SLOT_WHITE, false},
-                        Case{false, 27, 27, false}}) {
+  for (const Case& c :
+       {Case{true, 27, 27, true}, Case{true, 0, 0, true}, Case{true, 29, 29, true}, Case{true, 24, 24, false},
+        Case{true, 30, 30, false}, Case{true, 28, SLOT_WHITE, false}, Case{false, 27, 27, false}}) {
     FrameBuilder frame = builder(1024, 768);
     frame.fsr_enabled = c.fsr;
     frame.push_screen_rect(c.slot, BLEND_ONE, BLEND_ZERO, WHITE, {0, 0, 10, 10}, FULL_UV);
@@ -110,7 +110,7 @@ TEST(ScreenRect, MapsLogicalUnitsToClipSpace) {
   ASSERT_EQ(frame.quad_vertices.size(), 6u);
   const auto& v = frame.quad_vertices;
   // A, B, C, A, C, D
-  const std::array<Vec2, 6> pixels = {Vec2{160, 0}, Vec2{1120, 0}, Vec2{1120, 720},
+  const std::array<Vec2, 6> pixels = {Vec2{160, 0}, Vec2{1120, 0},   Vec2{1120, 720},
                                       Vec2{160, 0}, Vec2{1120, 720}, Vec2{160, 720}};
   const std::array<Vec2, 6> uvs = {Vec2{0.1f, 0.2f}, Vec2{0.3f, 0.2f}, Vec2{0.3f, 0.4f},
                                    Vec2{0.1f, 0.2f}, Vec2{0.3f, 0.4f}, Vec2{0.1f, 0.4f}};
@@ -155,9 +155,10 @@ TEST(SceneArea, FollowsViewModeAndOverride) {
     uint8_t mode;
     Viewport area;
   };
-  for (const Case& c : {Case{1280, 720, VIEW_WIDE, {0, 60, 1280, 600}}, Case{1280, 720, VIEW_CLASSIC, {160, 60, 960, 600}},
-                        Case{1280, 720, VIEW_FULL, {0, 0, 1280, 720}}, Case{1024, 768, VIEW_WIDE, {0, 64, 1024, 640}},
-                        Case{1024, 1024, VIEW_CLASSIC, {0, 192, 1024, 640}}}) {
+  for (const Case& c :
+       {Case{1280, 720, VIEW_WIDE, {0, 60, 1280, 600}}, Case{1280, 720, VIEW_CLASSIC, {160, 60, 960, 600}},
+        Case{1280, 720, VIEW_FULL, {0, 0, 1280, 720}}, Case{1024, 768, VIEW_WIDE, {0, 64, 1024, 640}},
+        Case{1024, 1024, VIEW_CLASSIC, {0, 192, 1024, 640}}}) {
     FrameBuilder frame = builder(c.w, c.h);
     frame.view_mode = c.mode;
     const Viewport a = frame.scene_area();
@@ -177,9 +178,9 @@ TEST(SceneArea, FollowsViewModeAndOverride) {
 }
 
 // A camera-like matrix: scales x and y, puts z into w (so w is not 1) and translates.
-constexpr Mat4 CAMERA = {2, 0, 0, 0,  //
-                         0, 3, 0, 0,  //
-                         0, 0, 1, 1,  //
+constexpr Mat4 CAMERA = {2,    0,      0, 0,  //
+                         0,    3,      0, 0,  //
+                         0,    0,      1, 1,  //
                          0.5f, -0.25f, 0, 0};
 
 TEST(SceneQuad, InsideTheTargetUsesTheAreaAsViewport) {

@@ -71,9 +71,10 @@ TEST(ClampViewport, KeepsBatchesInsideTheTarget) {
   struct Case {
     Viewport in, out;
   };
-  for (const Case& c : {Case{{0, 0, 1280, 720}, {0, 0, 1280, 720}}, Case{{-10, -5, 100, 50}, {0, 0, 100, 50}},
-                        Case{{100, 60, 2000, 1000}, {100, 60, 1180, 660}}, Case{{10, 10, 0, 0}, {10, 10, 1, 1}},
-                        Case{{5000, 800, 10, 10}, {1279, 719, 1, 1}}, Case{{0.5f, 2.25f, 10, 10}, {0.5f, 2.25f, 10, 10}}}) {
+  for (const Case& c :
+       {Case{{0, 0, 1280, 720}, {0, 0, 1280, 720}}, Case{{-10, -5, 100, 50}, {0, 0, 100, 50}},
+        Case{{100, 60, 2000, 1000}, {100, 60, 1180, 660}}, Case{{10, 10, 0, 0}, {10, 10, 1, 1}},
+        Case{{5000, 800, 10, 10}, {1279, 719, 1, 1}}, Case{{0.5f, 2.25f, 10, 10}, {0.5f, 2.25f, 10, 10}}}) {
     const Viewport v = clamp_viewport(c.in, 1280, 720);
     SCOPED_TRACE(::testing::Message() << c.in.x << "," << c.in.y << "," << c.in.w << "," << c.in.h);
     EXPECT_EQ(v.x, c.out.x);

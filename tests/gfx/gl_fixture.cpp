@@ -6,10 +6,9 @@ bool GlTest::video_ready_ = false;
 
 void GlTest::SetUpTestSuite() { video_ready_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
 
-void GlTest::TearDownTestSuite() {
-  if (video_ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  video_ready_ = false;
-}
+// Video stays up until the process ends: closing the display unloads the GL driver, and the
+// leak checker could then no longer name (and suppress) the driver's own leftovers.
+void GlTest::TearDownTestSuite() {}
 
 void GlTest::SetUp() {
   if (!video_ready_) GTEST_SKIP() << "no display: " << SDL_GetError();
@@ -26,6 +25,10 @@ void GlTest::SetUp() {
 }
 
 void GlTest::TearDown() {
+  // Any GL call the back end got wrong during the test shows up here.
+  if (state_) {
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+  }
   state_.reset();  // the context goes before its window
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;

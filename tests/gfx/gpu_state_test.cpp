@@ -41,8 +41,9 @@ TEST_F(GpuSetup, StartsWithWhiteAndBlackSlotsAndABlackFrame) {
   EXPECT_EQ(pixel(image, 300, 400), WHITE);
   EXPECT_EQ(pixel(image, 700, 400), BLACK);
 
-  // An empty frame reads back black.
-  const ReadbackImage empty = draw_and_read();
+  // An empty frame, also when shown, reads back black.
+  present_frame(state(), true);
+  const ReadbackImage empty = read_back_frame(state());
   for (size_t i = 0; i < empty.bytes.size(); i += 4) {
     ASSERT_EQ(pixel(empty, uint32_t(i / 4 % 1024), uint32_t(i / 4 / 1024)), BLACK) << i;
   }
@@ -75,21 +76,27 @@ TEST_F(Drawing, EachBlendCodeAppliesToSourceAndDestination) {
   const Color src_color{0.25f, 0.5f, 0.5f, 0.5f};
   auto factor = [&](BlendCode code, size_t c) -> float {
     switch (code) {
-      case BLEND_ZERO: return 0;
-      case BLEND_ONE: return 1;
-      case BLEND_SRC: return src_color[c];
-      case BLEND_SRC_ALPHA: return src_color[3];
-      case BLEND_ONE_MINUS_SRC_ALPHA: return 1 - src_color[3];
-      default: return dst_color[c];
+      case BLEND_ZERO:
+        return 0;
+      case BLEND_ONE:
+        return 1;
+      case BLEND_SRC:
+        return src_color[c];
+      case BLEND_SRC_ALPHA:
+        return src_color[3];
+      case BLEND_ONE_MINUS_SRC_ALPHA:
+        return 1 - src_color[3];
+      default:
+        return dst_color[c];
     }
   };
   // Every code once as source and once as destination.
   const std::array<std::pair<BlendCode, BlendCode>, 6> pairs = {{{BLEND_ZERO, BLEND_ONE},
-                                                                  {BLEND_ONE, BLEND_ZERO},
-                                                                  {BLEND_SRC, BLEND_SRC},
-                                                                  {BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA},
-                                                                  {BLEND_ONE_MINUS_SRC_ALPHA, BLEND_DST},
-                                                                  {BLEND_DST, BLEND_ZERO}}};
+                                                                 {BLEND_ONE, BLEND_ZERO},
+                                                                 {BLEND_SRC, BLEND_SRC},
+                                                                 {BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA},
+                                                                 {BLEND_ONE_MINUS_SRC_ALPHA, BLEND_DST},
+                                                                 {BLEND_DST, BLEND_ZERO}}};
   for (size_t i = 0; i < pairs.size(); ++i) {
     const float x = 100.0f * float(i);
     rect(SLOT_WHITE, dst_color, {x, 0, x + 100, 100});
@@ -109,7 +116,8 @@ TEST_F(Drawing, EachBlendCodeAppliesToSourceAndDestination) {
 
 // Top-left red, top-right green, bottom-left blue, bottom-right white.
 std::vector<uint8_t> quadrant_picture() {
-  return make_picture(2, 2, [](uint32_t x, uint32_t y) { return y == 0 ? (x == 0 ? RED : GREEN) : (x == 0 ? BLUE : WHITE); });
+  return make_picture(2, 2,
+                      [](uint32_t x, uint32_t y) { return y == 0 ? (x == 0 ? RED : GREEN) : (x == 0 ? BLUE : WHITE); });
 }
 
 TEST_F(Drawing, PicturesAreTheRightWayUp) {

@@ -82,7 +82,7 @@ TEST_F(Easu, MinifiedPictureDrawsLikeThePlainShader) {
 using Blit = GlTest;
 
 TEST_F(Blit, BoostAndSharpeningApplyOnlyToTheWindow) {
-  rect(SLOT_WHITE, {1, 0, 0, 1}, {0, 0, 1024, 100});             // red band on top
+  rect(SLOT_WHITE, {1, 0, 0, 1}, {0, 0, 1024, 100});                // red band on top
   rect(SLOT_WHITE, {0.25f, 0.25f, 0.25f, 1}, {0, 100, 1024, 768});  // flat grey
   rect(SLOT_WHITE, {0.75f, 0.75f, 0.75f, 1}, {512, 400, 1024, 768});
   present_frame(state(), false);
