@@ -39,8 +39,8 @@ void FrameBuilder::push_quad(const Viewport& viewport, BlendCode src, BlendCode 
   }
 
   const auto n = static_cast<uint32_t>(quad_vertices.size());
-  quad_vertices.reserve(quad_vertices.size() + 6);
-  for (int i : {0, 1, 2, 0, 2, 3}) quad_vertices.push_back(corners[i]);
+  const std::array<QuadVertex, 6> triangles = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+  quad_vertices.insert(quad_vertices.end(), triangles.begin(), triangles.end());
 
   if (!draw_batches.empty()) {
     DrawBatch& last = draw_batches.back();

@@ -67,8 +67,13 @@ void resize_surface(GpuState& state, uint32_t width, uint32_t height) {
 }
 
 void append_opaque_rgba(std::vector<uint8_t>& bytes, std::span<const uint8_t> row) {
-  for (size_t i = 0; i + 4 <= row.size(); i += 4) {
-    bytes.insert(bytes.end(), {row[i], row[i + 1], row[i + 2], uint8_t{255}});
+  const size_t start = bytes.size(), pixels = row.size() / 4;
+  bytes.resize(start + pixels * 4);
+  for (size_t i = 0; i < pixels * 4; i += 4) {
+    bytes[start + i] = row[i];
+    bytes[start + i + 1] = row[i + 1];
+    bytes[start + i + 2] = row[i + 2];
+    bytes[start + i + 3] = 255;
   }
 }
 
