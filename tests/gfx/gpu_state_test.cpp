@@ -55,6 +55,16 @@ TEST_F(GpuSetup, NoWindowIsANoAdapterError) {
   EXPECT_EQ(result.error().full(), "no GPU adapter: no window");
 }
 
+TEST_F(GpuSetup, ShaderProblemsAreErrorsWithTheDriverLog) {
+  EXPECT_EQ(build_program("quad_vertex.glsl", "missing.glsl").error().full(), "shader missing.glsl is not built in");
+  // The message names the file and carries the driver's log.
+  auto broken = build_program("quad_vertex.glsl", "quad_fragment.glsl", "not glsl;");
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.error().message(), "shader quad_vertex.glsl does not compile");
+  ASSERT_EQ(broken.error().causes().size(), 1u);
+  EXPECT_FALSE(broken.error().causes()[0].empty());
+}
+
 using Drawing = GlTest;
 
 TEST_F(Drawing, SolidRectanglesCoverExactPixelsWithOpaqueReadBack) {

@@ -51,6 +51,9 @@ TEST_F(Easu, MagnifiedPictureIsSharperAtEdgesAndEqualOnFlatAreas) {
       }
     }
   }
+  // A flat neighbourhood comes out exact.
+  EXPECT_EQ(pixel(easu, 100, 384)[0], 51);
+  EXPECT_EQ(pixel(easu, 900, 600)[0], 204);
   // No overshoot anywhere: every pixel stays within the picture's own range.
   for (uint32_t y = 0; y < easu.height; y += 7) {
     for (uint32_t x = 0; x < easu.width; ++x) {
