@@ -1,0 +1,127 @@
+#include "gfx/frame_builder.h"
+
+#include <algorithm>
+
+namespace quorin::gfx {
+
+UiMapping ui_mapping_for(float w, float h) {
+  const float scale = std::max(std::min(w / LOGICAL_WIDTH, h / LOGICAL_HEIGHT), 0.001f);
+  return {scale, {(w - LOGICAL_WIDTH * scale) / 2.0f, (h - LOGICAL_HEIGHT * scale) / 2.0f}};
+}
+
+void FrameBuilder::set_target_size(uint32_t width, uint32_t height) {
+  target_size = {static_cast<float>(std::max(width, 1u)), static_cast<float>(std::max(height, 1u))};
+  const UiMapping mapping = ui_mapping_for(target_size.x, target_size.y);
+  ui_scale = mapping.scale;
+  ui_offset = mapping.offset;
+}
+
+namespace {
+
+// Plain == so that a NaN viewport never merges.
+bool same_viewport(const Viewport& a, const Viewport& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+std::array<float, 4> pixel_to_clip(Vec2 target, float px, float py) {
+  return {2.0f * px / target.x - 1.0f, 1.0f - 2.0f * py / target.y, 0.0f, 1.0f};
+}
+
+}  // namespace
+
+void FrameBuilder::push_quad(const Viewport& viewport, BlendCode src, BlendCode dst, uint32_t slot,
+                             const std::array<QuadVertex, 4>& corners) {
+  bool easu = false;
+  if (slot >= slots.size() || !slots[slot].filled) {
+    slot = SLOT_WHITE;
+  } else {
+    easu = fsr_enabled && slot_takes_easu(slot);
+  }
+
+  const auto n = static_cast<uint32_t>(quad_vertices.size());
+  const std::array<QuadVertex, 6> triangles = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+  quad_vertices.insert(quad_vertices.end(), triangles.begin(), triangles.end());
+
+  if (!draw_batches.empty()) {
+    DrawBatch& last = draw_batches.back();
+    if (same_viewport(last.viewport, viewport) && last.src == src && last.dst == dst && last.slot == slot &&
+        last.easu == easu && last.first + last.count == n) {
+      last.count += 6;
+      return;
+    }
+  }
+  draw_batches.push_back({viewport, slot, n, 6, src, dst, easu});
+}
+
+void FrameBuilder::push_screen_rect(uint32_t slot, BlendCode src, BlendCode dst, const Color& color,
+                                    const std::array<float, 4>& rect, const std::array<float, 4>& uv_rect) {
+  float sx = ui_scale, sy = ui_scale, ox = ui_offset.x, oy = ui_offset.y;
+  if (mapping_override) {
+    sx = mapping_override->scale_x;
+    sy = mapping_override->scale_y;
+    ox = mapping_override->offset_x;
+    oy = mapping_override->offset_y;
+  }
+  const float px0 = ox + rect[0] * sx, py0 = oy + rect[1] * sy;
+  const float px1 = ox + rect[2] * sx, py1 = oy + rect[3] * sy;
+  const auto [s0, t0, s1, t1] = uv_rect;
+  push_quad({0, 0, target_size.x, target_size.y}, src, dst, slot,
+            {QuadVertex{pixel_to_clip(target_size, px0, py0), {s0, t0}, color},
+             QuadVertex{pixel_to_clip(target_size, px1, py0), {s1, t0}, color},
+             QuadVertex{pixel_to_clip(target_size, px1, py1), {s1, t1}, color},
+             QuadVertex{pixel_to_clip(target_size, px0, py1), {s0, t1}, color}});
+}
+
+void FrameBuilder::push_quad_points(uint32_t slot, BlendCode src, BlendCode dst, const Color& color,
+                                    const std::array<Vec2, 4>& pixels, const std::array<Vec2, 4>& uvs) {
+  std::array<QuadVertex, 4> corners;
+  for (size_t i = 0; i < 4; ++i) {
+    corners[i] = {pixel_to_clip(target_size, pixels[i].x, pixels[i].y), {uvs[i].x, uvs[i].y}, color};
+  }
+  push_quad({0, 0, target_size.x, target_size.y}, src, dst, slot, corners);
+}
+
+Viewport FrameBuilder::scene_area() const {
+  if (mapping_override) {
+    const MappingOverride& m = *mapping_override;
+    return {m.offset_x, m.offset_y + 64.0f * m.scale_y, 1024.0f * m.scale_x, 640.0f * m.scale_y};
+  }
+  const float s = ui_scale;
+  switch (view_mode) {
+    case VIEW_WIDE:
+      return {0, ui_offset.y + 64.0f * s, target_size.x, 640.0f * s};
+    case VIEW_CLASSIC:
+      return {ui_offset.x, ui_offset.y + 64.0f * s, 1024.0f * s, 640.0f * s};
+    default:
+      return {0, 0, target_size.x, target_size.y};
+  }
+}
+
+void FrameBuilder::push_scene_quad(uint32_t slot, BlendCode src, BlendCode dst, const Color& color, const Mat4& m,
+                                   const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs) {
+  const Viewport area = scene_area();
+  const float W = target_size.x, H = target_size.y;
+  const bool inside = area.x >= -0.5f && area.y >= -0.5f && area.x + area.w <= W + 0.5f && area.y + area.h <= H + 0.5f;
+
+  std::array<QuadVertex, 4> out;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec3 c = corners[i];
+    std::array<float, 4> p;
+    for (size_t r = 0; r < 4; ++r) p[r] = m[r] * c.x + m[4 + r] * c.y + m[8 + r] * c.z + m[12 + r];
+    if (!inside) {
+      // Squeeze the camera's clip space onto the area inside a full-target viewport.
+      const float wp = p[3];
+      p[0] = p[0] * (area.w / W) + wp * ((2.0f * area.x + area.w) / W - 1.0f);
+      p[1] = p[1] * (area.h / H) + wp * (1.0f - (2.0f * area.y + area.h) / H);
+    }
+    out[i] = {p, {uvs[i].x, uvs[i].y}, color};
+  }
+  push_quad(inside ? area : Viewport{0, 0, W, H}, src, dst, slot, out);
+}
+
+void FrameBuilder::clear_frame() {
+  quad_vertices.clear();
+  draw_batches.clear();
+}
+
+}  // namespace quorin::gfx
