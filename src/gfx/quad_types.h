@@ -2,6 +2,8 @@
 // and the texture-slot map.
 #pragma once
 
+#include "options/port_options.h"
+
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -39,9 +41,9 @@ inline constexpr BlendCode BLEND_ONE_MINUS_SRC_ALPHA = 4;
 inline constexpr BlendCode BLEND_DST = 5;
 inline constexpr BlendCode BLEND_CODE_COUNT = 6;
 
-inline constexpr uint8_t VIEW_WIDE = 0;
-inline constexpr uint8_t VIEW_CLASSIC = 1;
-inline constexpr uint8_t VIEW_FULL = 2;
+using quorin::VIEW_CLASSIC;
+using quorin::VIEW_FULL;
+using quorin::VIEW_WIDE;
 
 using Color = std::array<float, 4>;
 
