@@ -1,10 +1,8 @@
 #include "base/unicode.h"
 
 namespace quorin {
-namespace {
 
-// Decodes the code point at text[i]; returns its length, or 0 when the bytes are not well formed.
-size_t decode_one(std::string_view text, size_t i, char32_t& out) {
+size_t decode_utf8_at(std::string_view text, size_t i, char32_t& out) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char b0 = byte(i);
   if (b0 < 0x80) {
@@ -23,7 +21,7 @@ size_t decode_one(std::string_view text, size_t i, char32_t& out) {
   } else {
     return 0;
   }
-  if (i + len > text.size()) return 0;
+  if (len > text.size() - i) return 0;
   for (size_t k = 1; k < len; ++k) {
     const unsigned char b = byte(i + k);
     if ((b & 0xC0) != 0x80) return 0;
@@ -33,8 +31,6 @@ size_t decode_one(std::string_view text, size_t i, char32_t& out) {
   out = cp;
   return len;
 }
-
-}  // namespace
 
 bool is_unicode_whitespace(char32_t c) {
   switch (c) {
@@ -63,7 +59,7 @@ std::optional<std::u32string> decode_utf8(std::string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    const size_t n = decode_one(text, i, cp);
+    const size_t n = decode_utf8_at(text, i, cp);
     if (n == 0) return std::nullopt;
     out.push_back(cp);
     i += n;
@@ -74,7 +70,7 @@ std::optional<std::u32string> decode_utf8(std::string_view text) {
 bool is_valid_utf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    const size_t n = decode_one(text, i, cp);
+    const size_t n = decode_utf8_at(text, i, cp);
     if (n == 0) return false;
     i += n;
   }
@@ -104,7 +100,7 @@ std::vector<std::string_view> split_unicode_whitespace(std::string_view text) {
   size_t start = std::string_view::npos;
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    size_t n = decode_one(text, i, cp);
+    size_t n = decode_utf8_at(text, i, cp);
     if (n == 0) {
       // Not UTF-8: treat the byte as part of a token so nothing is lost.
       n = 1;
@@ -127,7 +123,7 @@ std::string_view trim_unicode_whitespace(std::string_view text) {
   size_t last = 0;
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    size_t n = decode_one(text, i, cp);
+    size_t n = decode_utf8_at(text, i, cp);
     if (n == 0) n = 1, cp = 0xFFFD;
     if (!is_unicode_whitespace(cp)) {
       if (first == text.size()) first = i;

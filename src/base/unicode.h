@@ -12,6 +12,10 @@ namespace quorin {
 // U+202F, U+205F and U+3000. The byte-order mark U+FEFF is not white space.
 bool is_unicode_whitespace(char32_t c);
 
+// Decodes the code point starting at text[i] (i < size); returns its length in bytes, or 0 when the
+// bytes there are not well-formed UTF-8. Never reads past the end.
+size_t decode_utf8_at(std::string_view text, size_t i, char32_t& out);
+
 // Decodes well-formed UTF-8 (no overlongs, no surrogates, at most U+10FFFF).
 std::optional<std::u32string> decode_utf8(std::string_view text);
 bool is_valid_utf8(std::string_view text);

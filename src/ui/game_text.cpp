@@ -1,5 +1,7 @@
 #include "ui/game_text.h"
 
+#include "base/unicode.h"
+
 namespace quorin {
 namespace {
 
@@ -10,37 +12,6 @@ void append_latin1_as_utf8(std::string& out, unsigned char b) {
     out.push_back(static_cast<char>(0xC0 | (b >> 6)));
     out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
   }
-}
-
-// Decodes one well-formed UTF-8 sequence at text[i]; returns its length, or 0 when malformed
-// (truncated, overlong, surrogate, beyond U+10FFFF). Never reads past the end.
-size_t decode_utf8_at(std::string_view text, size_t i, char32_t& out) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) {
-    out = b0;
-    return 1;
-  }
-  size_t len = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (len > text.size() - i) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  out = cp;
-  return len;
 }
 
 }  // namespace
