@@ -40,15 +40,33 @@ std::optional<char32_t> font_character(uint8_t byte) {
   return char32_t(byte);
 }
 
+FontMetrics fit_font(const FontFace& font) {
+  // The tallest marks (accented capitals, brackets) and the deepest descenders must fit the cell
+  // with their halo and the blank border, so the em shrinks until the whole set does.
+  for (uint32_t em = FONT_MAX_EM; em > 8; --em) {
+    int above = 0, below = 0;
+    for (uint32_t b = 0; b < 256; ++b) {
+      const auto character = font_character(uint8_t(b));
+      const auto glyph = character ? font.render(*character, em) : std::nullopt;
+      if (!glyph || glyph->rows == 0) continue;
+      above = std::max(above, glyph->top);
+      below = std::max(below, glyph->rows - glyph->top);
+    }
+    if (above + below + 2 * FONT_PAD <= int(FONT_CELL)) return {em, FONT_PAD + above};
+  }
+  return {8, int(FONT_CELL) / 2};
+}
+
 Canvas make_font_sheet(const FontFace& font) {
+  const FontMetrics metrics = fit_font(font);
   Canvas sheet(FONT_GRID * FONT_CELL, FONT_GRID * FONT_CELL);
   for (uint32_t b = 0; b < 256; ++b) {
     const auto character = font_character(uint8_t(b));
     if (!character) continue;
-    const auto glyph = font.render(*character, FONT_EM);
+    const auto glyph = font.render(*character, metrics.em);
     if (!glyph) continue;
     Canvas cell(FONT_CELL, FONT_CELL);
-    put_glyph(cell, *glyph, FONT_GLYPH_CENTRE - glyph->advance / 2, FONT_BASELINE, WHITE);
+    put_glyph(cell, *glyph, FONT_GLYPH_CENTRE - glyph->advance / 2, metrics.baseline, WHITE);
     underlay_outline(cell, 1.5f, HALO);
     // A blank border keeps linear filtering from pulling in the neighbouring cells.
     const uint32_t left = (b % FONT_GRID) * FONT_CELL, top = (b / FONT_GRID) * FONT_CELL;

@@ -4,7 +4,8 @@
 //   font_def.tga   512 x 512, a 16 x 16 grid of 32-pixel cells; byte b sits in column b % 16 and
 //                  row b / 16, row 0 at the top. Text is drawn 16 x 16 units per cell and 10 units
 //                  apart, so each glyph is centred on the middle of its advance (10 px = 5 units
-//                  from the cell's left) with its baseline 24 px (12 units) down. White glyphs
+//                  from the cell's left); fit_font picks em and baseline (DejaVu Sans Mono Bold: em
+//                  24 px, baseline 24 px = 12 units down). White glyphs
 //                  with a dark halo, straight alpha: colour tints the glyph, the halo stays dark.
 //   cursor_def.tga 64 x 64, a ring whose centre is the hot spot (24, 24).
 //   wait_def.tga   64 x 64, an hourglass centred on (32, 32).
@@ -25,9 +26,16 @@ namespace quorin::engine_data {
 
 inline constexpr uint32_t FONT_GRID = 16;
 inline constexpr uint32_t FONT_CELL = 32;          // pixels; the engine draws a cell 16 units wide
-inline constexpr uint32_t FONT_EM = 26;            // pixels
+inline constexpr uint32_t FONT_MAX_EM = 26;        // pixels
+inline constexpr int FONT_PAD = 2;                 // pixels kept clear above and below: border and halo
 inline constexpr float FONT_GLYPH_CENTRE = 10.0f;  // pixels: the middle of the 10-unit advance
-inline constexpr int FONT_BASELINE = 24;           // pixels from the cell's top
+
+struct FontMetrics {
+  uint32_t em;   // pixels
+  int baseline;  // pixels from the cell's top
+};
+// The largest em up to FONT_MAX_EM at which every glyph fits its cell, and the baseline for it.
+FontMetrics fit_font(const FontFace& font);
 
 inline constexpr uint32_t CURSOR_SIZE = 64;
 inline constexpr float CURSOR_HOT_SPOT = 24.0f;  // the default pointer is drawn 24 units up-left
