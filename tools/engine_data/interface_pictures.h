@@ -4,9 +4,9 @@
 //   font_def.tga   512 x 512, a 16 x 16 grid of 32-pixel cells; byte b sits in column b % 16 and
 //                  row b / 16, row 0 at the top. Text is drawn 16 x 16 units per cell and 10 units
 //                  apart, so each glyph is centred on the middle of its advance (10 px = 5 units
-//                  from the cell's left); fit_font picks em and baseline (DejaVu Sans Mono Bold: em
-//                  24 px, baseline 24 px = 12 units down). White glyphs
-//                  with a dark halo, straight alpha: colour tints the glyph, the halo stays dark.
+//                  from the cell's left); fit_font picks em and baseline (DejaVu Sans Mono Bold:
+//                  em 24 px, baseline 24 px = 12 units down). White glyphs with a dark halo,
+//                  straight alpha: colour tints the glyph, the halo stays dark.
 //   cursor_def.tga 64 x 64, a ring whose centre is the hot spot (24, 24).
 //   wait_def.tga   64 x 64, an hourglass centred on (32, 32).
 //   qr_logo.tga    1024 x 640 opaque, light on black (it is added onto the black frame).
