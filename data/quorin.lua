@@ -1,0 +1,17 @@
+-- quorin.lua: the engine's own script.
+--
+-- The engine runs this script first, in the same Lua state as the game's script, which runs right
+-- after it. It is shipped beside the game as quorin.qr (compiled by qrc) together with quorin.res,
+-- the archive of the interface pictures (font, pointers, logo, sky layers) that qrInit loads.
+--
+-- Its place is engine-wide set-up that must hold before any game defines its world. The game's
+-- script owns everything else: qrInit, its rooms and nodes, its menu, and qrRun. So that any game
+-- runs unchanged on top of it, this script defines no globals, calls no qr functions and assumes
+-- nothing about the game that follows.
+--
+-- Globals the engine itself sets before this script runs:
+--   __quorin_run   true when running under this engine
+--   __snap(path)   renders a frame and writes it as a picture (PNG for .png)
+--   __dofile_qr(name)  runs a precompiled chunk from the game folder
+--   __post(kind, x, y) queues input: "move", "click", "rclick" at 1024 x 768 interface units, or
+--                  "key" with a Windows virtual-key code

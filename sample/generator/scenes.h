@@ -1,0 +1,28 @@
+// The pictures of the Wickmere sample: cube faces of three nodes, sky masks and a close-up.
+#pragma once
+
+#include "engine_data/canvas.h"
+#include "engine_data/font_raster.h"
+
+#include <string>
+#include <vector>
+
+namespace quorin::sample {
+
+inline constexpr unsigned FACE_SIZE = 1024;
+
+// A picture to write: a JPEG for pictures, a grey TGA for masks.
+struct ScenePicture {
+  std::string name;
+  bool mask = false;
+  engine_data::Canvas canvas;
+};
+
+// Face f (1..6) of the yard node, with its mask when the face shows sky.
+std::vector<ScenePicture> yard_face(int face);
+ScenePicture hall_face(int face);
+ScenePicture desk_face(int face);
+// The open ledger on the desk, 800 x 472 (the engine widens it to the 1024 x 640 scene).
+ScenePicture ledger(const engine_data::FontFace& serif);
+
+}  // namespace quorin::sample
