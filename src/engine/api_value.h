@@ -34,12 +34,12 @@ class ApiArgs {
   static ApiArgs collect(lua_State* L);
 
   size_t size() const { return args_.size(); }
-  double number(int index) const;                   // unrounded
-  int32_t integer(int index) const;                 // script integer: half to even, saturated
-  uint32_t count(int index) const;                  // max(integer, 0)
-  bool flag(int index) const;                       // integer != 0
+  double number(int index) const;    // unrounded
+  int32_t integer(int index) const;  // script integer: half to even, saturated
+  uint32_t count(int index) const;   // max(integer, 0)
+  bool flag(int index) const;        // integer != 0
   std::optional<std::string> string(int index) const;
-  std::string text(int index) const;                // no text reads as ""
+  std::string text(int index) const;  // no text reads as ""
 
  private:
   const ApiArg* at(int index) const;

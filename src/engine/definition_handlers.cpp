@@ -90,10 +90,17 @@ ApiValue api_track_set_ex(Engine& engine, std::string_view name, const ApiArgs& 
                 Track& track = world.tracks[id];
                 const int32_t value = args.integer(2);
                 switch (args.integer(1)) {
-                  case 41: track.volume = value; break;
-                  case 42: track.fade_in = value; break;
-                  case 43: track.fade_out = value; break;
-                  default: break;
+                  case 41:
+                    track.volume = value;
+                    break;
+                  case 42:
+                    track.fade_in = value;
+                    break;
+                  case 43:
+                    track.fade_out = value;
+                    break;
+                  default:
+                    break;
                 }
               }));
 }
@@ -135,8 +142,7 @@ ApiValue api_on_exit(Engine& engine, std::string_view name, const ApiArgs& args)
 
 ApiValue api_on_hover(Engine& engine, std::string_view name, const ApiArgs& args) {
   World& world = engine.world;
-  return done(name,
-              with_bound(world, TYPE_SPOT, [&](uint64_t id) { world.spots[id].hover_kind = args.integer(1); }));
+  return done(name, with_bound(world, TYPE_SPOT, [&](uint64_t id) { world.spots[id].hover_kind = args.integer(1); }));
 }
 
 ApiValue api_overlay(Engine& engine, std::string_view name, const ApiArgs& args) {
@@ -180,7 +186,8 @@ ApiValue api_inventory_remove(Engine& engine, std::string_view name, const ApiAr
   World& world = engine.world;
   return done(name, with_bound(world, TYPE_ITEM, [&](uint64_t id) {
                 auto& inventory = world.inventory;
-                const auto first = std::find(inventory.begin() + std::min<size_t>(1, inventory.size()), inventory.end(), id);
+                const auto first =
+                    std::find(inventory.begin() + std::min<size_t>(1, inventory.size()), inventory.end(), id);
                 if (first != inventory.end()) inventory.erase(first);
                 if (world.held_item == id) world.held_item = 0;
               }));

@@ -42,8 +42,8 @@ ApiValue api_go(Engine& engine, std::string_view, const ApiArgs&) {
     engine.engine_flags.waiting = false;
     const uint64_t item = engine.world.held_item;
     // Any item id is stored; slots past the table are checked where the cursor is drawn.
-    engine.cursor_code = item != 0 ? static_cast<uint32_t>(std::min<uint64_t>(CURSOR_ITEM_BASE + item, UINT32_MAX))
-                                   : CURSOR_DEFAULT;
+    engine.cursor_code =
+        item != 0 ? static_cast<uint32_t>(std::min<uint64_t>(CURSOR_ITEM_BASE + item, UINT32_MAX)) : CURSOR_DEFAULT;
   }
   return {};
 }
@@ -60,10 +60,17 @@ ApiValue api_fx_set(Engine& engine, std::string_view, const ApiArgs& args) {
   const auto seconds = static_cast<uint32_t>(std::max(value, 0));
   audio::SharedMixer& mixer = engine_mixer(engine);
   switch (args.integer(2)) {
-    case 41: audio::set_sound_volume(mixer, channel, static_cast<float>(value) * 0.1f); break;
-    case 42: audio::fade_in_sound(mixer, channel, seconds); break;
-    case 43: audio::fade_out_sound(mixer, channel, seconds); break;
-    default: break;
+    case 41:
+      audio::set_sound_volume(mixer, channel, static_cast<float>(value) * 0.1f);
+      break;
+    case 42:
+      audio::fade_in_sound(mixer, channel, seconds);
+      break;
+    case 43:
+      audio::fade_out_sound(mixer, channel, seconds);
+      break;
+    default:
+      break;
   }
   return {};
 }
@@ -80,19 +87,31 @@ ApiValue api_fx_stop(Engine& engine, std::string_view, const ApiArgs& args) {
 
 std::optional<uint32_t> cursor_slot(int32_t kind) {
   switch (kind) {
-    case 3: return 58;
-    case 4: return 59;
-    case 5: return 60;
-    case 6: return 61;
-    case 21: return 19;
-    case 22: return 20;
-    case 23: return 21;
-    case 24: return 22;
-    case 25: return 57;
+    case 3:
+      return 58;
+    case 4:
+      return 59;
+    case 5:
+      return 60;
+    case 6:
+      return 61;
+    case 21:
+      return 19;
+    case 22:
+      return 20;
+    case 23:
+      return 21;
+    case 24:
+      return 22;
+    case 25:
+      return 57;
     case 32:
-    case 33: return 23;
-    case 3005: return 18;
-    default: return std::nullopt;
+    case 33:
+      return 23;
+    case 3005:
+      return 18;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -17,7 +17,7 @@ struct SubtitleCue {
 
 struct SubtitleCues {
   std::optional<size_t> shown_index;
-  std::vector<SubtitleCue> cues;  // file order
+  std::vector<SubtitleCue> cues;                               // file order
   std::optional<std::chrono::steady_clock::time_point> clock;  // none: no subtitles running
 };
 

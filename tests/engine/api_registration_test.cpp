@@ -15,20 +15,93 @@ namespace quorin {
 namespace {
 
 // The script interface as the game's scripts know it, in its documented order.
-const std::vector<std::string> EXPECTED_NAMES = {
-    "qrAbort", "qrAttach", "qrAudio", "qrBegin", "qrBind", "qrChoiceAdd", "qrChoiceClear", "qrChoiceGo",
-    "qrChoiceRemove", "qrCreate", "qrCursor", "qrCutscene", "qrDisable", "qrEnable", "qrEnd", "qrFeedback",
-    "qrFeedbackEx", "qrFont", "qrFootstep", "qrFXPlay", "qrFXPlayEx", "qrFXSet", "qrFXStop", "qrGet", "qrGo",
-    "qrHints", "qrHintsSet", "qrInit", "qrInventoryAdd", "qrInventoryReaction", "qrInventoryRemove",
-    "qrInventorySet", "qrJournalAdd", "qrJournalClear", "qrJournalSet", "qrJournalShow", "qrLoadSettings",
-    "qrLoadSubtitle", "qrLock", "qrLookAt", "qrMenuSet", "qrMenuSetEx", "qrMenuSetSaveFunc", "qrMenuShow",
-    "qrMotion", "qrMusicFadeIn", "qrMusicFadeOut", "qrMusicPlay", "qrMusicStop", "qrOnClick", "qrOnEnter",
-    "qrOnExit", "qrOnHover", "qrOverlay", "qrPlace", "qrPlaylistClear", "qrPlaylistFirst", "qrPlaylistLast",
-    "qrPlaylistNext", "qrPlaylistPrevious", "qrPlaylistQueue", "qrPlaylistStart", "qrPlaylistStop", "qrReaction",
-    "qrRun", "qrScriptAdd", "qrScriptGo", "qrSet", "qrSetAmbience", "qrSetLastVisited", "qrSleep", "qrStill",
-    "qrSwitch", "qrTerminate", "qrTexture", "qrTextureUpdate", "qrTimerCreate", "qrTimerCreateGlobal",
-    "qrTrackFadeOut", "qrTrackPlay", "qrTrackSet", "qrTrackSet3D", "qrTrackSetEx", "qrTrackStop",
-    "qrUnloadSubtitle", "qrUnlock", "qrWait"};
+const std::vector<std::string> EXPECTED_NAMES = {"qrAbort",
+                                                 "qrAttach",
+                                                 "qrAudio",
+                                                 "qrBegin",
+                                                 "qrBind",
+                                                 "qrChoiceAdd",
+                                                 "qrChoiceClear",
+                                                 "qrChoiceGo",
+                                                 "qrChoiceRemove",
+                                                 "qrCreate",
+                                                 "qrCursor",
+                                                 "qrCutscene",
+                                                 "qrDisable",
+                                                 "qrEnable",
+                                                 "qrEnd",
+                                                 "qrFeedback",
+                                                 "qrFeedbackEx",
+                                                 "qrFont",
+                                                 "qrFootstep",
+                                                 "qrFXPlay",
+                                                 "qrFXPlayEx",
+                                                 "qrFXSet",
+                                                 "qrFXStop",
+                                                 "qrGet",
+                                                 "qrGo",
+                                                 "qrHints",
+                                                 "qrHintsSet",
+                                                 "qrInit",
+                                                 "qrInventoryAdd",
+                                                 "qrInventoryReaction",
+                                                 "qrInventoryRemove",
+                                                 "qrInventorySet",
+                                                 "qrJournalAdd",
+                                                 "qrJournalClear",
+                                                 "qrJournalSet",
+                                                 "qrJournalShow",
+                                                 "qrLoadSettings",
+                                                 "qrLoadSubtitle",
+                                                 "qrLock",
+                                                 "qrLookAt",
+                                                 "qrMenuSet",
+                                                 "qrMenuSetEx",
+                                                 "qrMenuSetSaveFunc",
+                                                 "qrMenuShow",
+                                                 "qrMotion",
+                                                 "qrMusicFadeIn",
+                                                 "qrMusicFadeOut",
+                                                 "qrMusicPlay",
+                                                 "qrMusicStop",
+                                                 "qrOnClick",
+                                                 "qrOnEnter",
+                                                 "qrOnExit",
+                                                 "qrOnHover",
+                                                 "qrOverlay",
+                                                 "qrPlace",
+                                                 "qrPlaylistClear",
+                                                 "qrPlaylistFirst",
+                                                 "qrPlaylistLast",
+                                                 "qrPlaylistNext",
+                                                 "qrPlaylistPrevious",
+                                                 "qrPlaylistQueue",
+                                                 "qrPlaylistStart",
+                                                 "qrPlaylistStop",
+                                                 "qrReaction",
+                                                 "qrRun",
+                                                 "qrScriptAdd",
+                                                 "qrScriptGo",
+                                                 "qrSet",
+                                                 "qrSetAmbience",
+                                                 "qrSetLastVisited",
+                                                 "qrSleep",
+                                                 "qrStill",
+                                                 "qrSwitch",
+                                                 "qrTerminate",
+                                                 "qrTexture",
+                                                 "qrTextureUpdate",
+                                                 "qrTimerCreate",
+                                                 "qrTimerCreateGlobal",
+                                                 "qrTrackFadeOut",
+                                                 "qrTrackPlay",
+                                                 "qrTrackSet",
+                                                 "qrTrackSet3D",
+                                                 "qrTrackSetEx",
+                                                 "qrTrackStop",
+                                                 "qrUnloadSubtitle",
+                                                 "qrUnlock",
+                                                 "qrWait"};
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -63,7 +136,8 @@ TEST_F(Registration, TableHoldsTheInterfaceInCaseInsensitiveOrder) {
 
 TEST_F(Registration, EveryNameBecomesAGlobalFunctionAndNothingElse) {
   ASSERT_TRUE(register_api(L, std::weak_ptr<Engine>()).ok());
-  for (const std::string& name : EXPECTED_NAMES) EXPECT_EQ(eval(name + " ~= nil and type(" + name + ")"), "string") << name;
+  for (const std::string& name : EXPECTED_NAMES)
+    EXPECT_EQ(eval(name + " ~= nil and type(" + name + ")"), "string") << name;
   // No other qr global appears.
   EXPECT_EQ(eval("(function() local n = 0 for k, v in pairs(_G) do if type(k) == 'string' and k:sub(1, 2) == 'qr' "
                  "then n = n + 1 end end return n end)()"),
@@ -81,8 +155,8 @@ TEST_F(Registration, CallsAfterTheEngineIsGoneReturnOneNil) {
 
 TEST(CursorSlot, KindsMapToTheirPointerSlots) {
   const std::vector<std::pair<int32_t, std::optional<uint32_t>>> cases = {
-      {3, 58}, {4, 59}, {5, 60}, {6, 61}, {21, 19}, {22, 20}, {23, 21}, {24, 22}, {25, 57},
-      {32, 23}, {33, 23}, {3005, 18}, {2, std::nullopt}, {26, std::nullopt}, {0, std::nullopt}};
+      {3, 58},  {4, 59},  {5, 60},  {6, 61},    {21, 19},          {22, 20},           {23, 21},         {24, 22},
+      {25, 57}, {32, 23}, {33, 23}, {3005, 18}, {2, std::nullopt}, {26, std::nullopt}, {0, std::nullopt}};
   for (const auto& [kind, slot] : cases) EXPECT_EQ(cursor_slot(kind), slot) << kind;
 }
 

@@ -96,7 +96,9 @@ TEST_F(ProcessTest, ScriptFailuresAreLoggedAndTheRunEndsNormally) {
   const std::string game = (dir_ / "game").string();
   const std::vector<Case> cases = {
       {"no engine script", {{"game/other.txt", ""}}, "Script file not found: " + game + "/quorin.qr"},
-      {"a raising script", {{"game/quorin.lua", "error('boom')\n"}}, game + "/quorin.lua: " + game + "/quorin.lua:1: boom"},
+      {"a raising script",
+       {{"game/quorin.lua", "error('boom')\n"}},
+       game + "/quorin.lua: " + game + "/quorin.lua:1: boom"},
       {"a syntax error", {{"game/quorin.qr", "x = = 1\n"}}, game + "/quorin.qr: " + game + "/quorin.qr:1:"},
       {"a missing game script",
        {{"game/quorin.qr", "-- fine\n"}, {"game/quorin.cfg", "SCRIPT nothere\n"}},

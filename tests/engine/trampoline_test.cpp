@@ -16,11 +16,11 @@ TEST_F(TrampolineTest, NumbersAreReadAsScriptIntegers) {
     int32_t cam_speed;
   };
   const std::vector<Case> cases = {
-      {"qrSet(1016, 60)", 60},          {"qrSet(1016, '  60 ')", 60},  {"qrSet(1016)", 0},
-      {"qrSet(1016, nil)", 0},          {"qrSet(1016, true)", 0},      {"qrSet(1016, {})", 0},
-      {"qrSet(1016, 1e10)", INT_MAX},   {"qrSet(1016, -1e10)", INT_MIN}, {"qrSet(1016, 62.5)", 62},
-      {"qrSet(1016, 63.5)", 64},        {"qrSet(1016, 0/0)", 0},       {"qrSet(1016, '0x10')", 0},
-      {"qrSet(1016, '12px')", 0},       {"qrSet('1016', 61)", 61},     {"qrSet(1016.4, 61, 'extra', {})", 61},
+      {"qrSet(1016, 60)", 60},        {"qrSet(1016, '  60 ')", 60},    {"qrSet(1016)", 0},
+      {"qrSet(1016, nil)", 0},        {"qrSet(1016, true)", 0},        {"qrSet(1016, {})", 0},
+      {"qrSet(1016, 1e10)", INT_MAX}, {"qrSet(1016, -1e10)", INT_MIN}, {"qrSet(1016, 62.5)", 62},
+      {"qrSet(1016, 63.5)", 64},      {"qrSet(1016, 0/0)", 0},         {"qrSet(1016, '0x10')", 0},
+      {"qrSet(1016, '12px')", 0},     {"qrSet('1016', 61)", 61},       {"qrSet(1016.4, 61, 'extra', {})", 61},
   };
   for (const Case& c : cases) {
     engine().settings.CAM_SPEED = 7;
@@ -35,9 +35,14 @@ TEST_F(TrampolineTest, TextsAreReadAsLatin1OrAsNumberText) {
     const char* language;  // UTF-8
   };
   const std::vector<Case> cases = {
-      {"qrSet(1038, 'de')", "de"},          {"qrSet(1038, 7)", "7"},          {"qrSet(1038, 3.0)", "3"},
-      {"qrSet(1038, 0.5)", "0.5"},          {"qrSet(1038, 1e20)", "100000000000000000000"},
-      {"qrSet(1038)", ""},                  {"qrSet(1038, nil)", ""},         {"qrSet(1038, '\\233')", "\xC3\xA9"},
+      {"qrSet(1038, 'de')", "de"},
+      {"qrSet(1038, 7)", "7"},
+      {"qrSet(1038, 3.0)", "3"},
+      {"qrSet(1038, 0.5)", "0.5"},
+      {"qrSet(1038, 1e20)", "100000000000000000000"},
+      {"qrSet(1038)", ""},
+      {"qrSet(1038, nil)", ""},
+      {"qrSet(1038, '\\233')", "\xC3\xA9"},
   };
   for (const Case& c : cases) {
     engine().settings.LANGUAGE = "xx";

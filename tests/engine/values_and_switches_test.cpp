@@ -18,12 +18,12 @@ TEST_F(ValuesTest, SetWritesSettingsWithTheSpeedAndQualitySteps) {
     int32_t expected;
   };
   const std::vector<Case> cases = {
-      {"qrSet(1016, 102)", &Settings::CAM_SPEED, 50},  {"qrSet(1016, 60)", &Settings::CAM_SPEED, 60},
-      {"qrSet(1016, 104)", &Settings::CAM_SPEED, 104}, {"qrSet(1016, -5)", &Settings::CAM_SPEED, -5},
-      {"qrSet(1017, 103)", &Settings::TXT_SPEED, 75},  {"qrSet(1018, 101)", &Settings::fade_speed, 25},
+      {"qrSet(1016, 102)", &Settings::CAM_SPEED, 50},   {"qrSet(1016, 60)", &Settings::CAM_SPEED, 60},
+      {"qrSet(1016, 104)", &Settings::CAM_SPEED, 104},  {"qrSet(1016, -5)", &Settings::CAM_SPEED, -5},
+      {"qrSet(1017, 103)", &Settings::TXT_SPEED, 75},   {"qrSet(1018, 101)", &Settings::fade_speed, 25},
       {"qrSet(1019, 102)", &Settings::cloud_speed, 50}, {"qrSet(1007, 103)", &Settings::QUALITY, 2},
-      {"qrSet(1007, 101)", &Settings::QUALITY, 0},     {"qrSet(1007, 3)", &Settings::QUALITY, 3},
-      {"qrSet(1000, 800)", &Settings::WIDTH, 800},     {"qrSet(1001, 600)", &Settings::HEIGHT, 600},
+      {"qrSet(1007, 101)", &Settings::QUALITY, 0},      {"qrSet(1007, 3)", &Settings::QUALITY, 3},
+      {"qrSet(1000, 800)", &Settings::WIDTH, 800},      {"qrSet(1001, 600)", &Settings::HEIGHT, 600},
   };
   for (const Case& c : cases) {
     run(c.call);
@@ -68,9 +68,9 @@ TEST_F(ValuesTest, UnknownSetKeysAreSilent) {
 TEST_F(ValuesTest, EnableAndDisableTurnEverySwitch) {
   Settings& s = engine().settings;
   const std::vector<std::pair<int, bool*>> switches = {
-      {25, &s.wait_cursor},   {1010, &s.LOG},   {1012, &s.FULLSCREEN},   {1013, &s.game_archive},
+      {25, &s.wait_cursor},     {1010, &s.LOG},      {1012, &s.FULLSCREEN},   {1013, &s.game_archive},
       {1025, &s.show_hotspots}, {1026, &s.SURROUND}, {1027, &s.menu_defined}, {1029, &s.HINTS},
-      {1040, &s.DEBUG},       {1030, &s.fx[0]}, {1031, &s.fx[1]},        {1037, &s.fx[7]},
+      {1040, &s.DEBUG},         {1030, &s.fx[0]},    {1031, &s.fx[1]},        {1037, &s.fx[7]},
   };
   for (const auto& [key, flag] : switches) {
     run("qrEnable(" + std::to_string(key) + ")");
