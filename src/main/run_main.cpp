@@ -1,6 +1,9 @@
 #include "main/run_main.h"
 
 #include "base/log.h"
+#include "engine/engine.h"
+#include "engine/engine_startup.h"
+#include "engine/script_startup.h"
 #include "main/command_line.h"
 #include "main/fatal.h"
 #include "main/game_folder.h"
@@ -34,7 +37,10 @@ int run_main(int argc, char** argv) {
 }
 
 int run_game(const std::filesystem::path& game_folder, LaunchOptions options) {
-  log::info(log::Target::Run, "game folder: {}", game_folder.string());
+  auto engine = engine_startup(game_folder, std::move(options));
+  if (!engine) fatal("startup failed: " + engine.error().full());
+  if (auto ran = run_script(**engine); !ran) log::error(log::Target::Run, "{}", ran.error().full());
+  engine->reset();
   return 0;
 }
 

@@ -1,0 +1,9 @@
+#include "engine/click_actions.h"
+
+#include "engine/not_built.h"
+
+namespace quorin {
+
+void set_on_click(Engine&, int32_t, std::string_view, std::string_view) { log_not_built("set_on_click"); }
+
+}  // namespace quorin

@@ -1,0 +1,144 @@
+// The real program on small game folders written by each test.
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace quorin {
+namespace {
+
+using testing::ProcessOptions;
+using testing::ProcessResult;
+using testing::TempDir;
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  }
+
+  ProcessOptions options(bool display = true) const {
+    ProcessOptions o;
+    o.cwd = dir_.path().string();
+    o.env["XDG_DATA_HOME"] = (dir_ / "data").string();
+    o.env["SDL_AUDIODRIVER"] = "dummy";
+    o.env["QUORIN_LOG_STYLE"] = "never";
+    o.env["QUORIN_LOG"] = "info";
+    if (!display) {
+      // Only X11, so that SDL cannot fall back to its offscreen driver.
+      o.env["SDL_VIDEODRIVER"] = "x11";
+      o.env["DISPLAY"] = std::nullopt;
+      o.env["WAYLAND_DISPLAY"] = std::nullopt;
+    }
+    return o;
+  }
+
+  ProcessResult run(std::vector<std::string> extra = {}, bool display = true) const {
+    std::vector<std::string> argv = {testing::quorin_run_path(), "--game", (dir_ / "game").string(), "--windowed",
+                                     "1024x768"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return testing::run_process(argv, options(display));
+  }
+
+  std::filesystem::path cfg() const { return dir_ / "data" / "quorin-run" / "quorin.cfg"; }
+
+  static size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ProcessTest, TerminateEndsTheRunAndWritesTheSettings) {
+  dir_.write("game/quorin.qr", "qrSet(1016, 60)\nqrTerminate()\n");
+  const auto r = run();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(count(r.err, "Loading script '"), 1u) << r.err;
+  ASSERT_TRUE(std::filesystem::exists(cfg())) << r.err;
+  const std::string text = testing::read_text(cfg());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 41);
+  EXPECT_NE(text.find("CAM_SPEED 60\n"), std::string::npos);
+}
+
+TEST_F(ProcessTest, OptAndShotRunsLeaveTheSettingsAlone) {
+  dir_.write("game/quorin.qr", "qrTerminate()\n");
+  auto r = run({"--opt", "VIEW", "CLASSIC", "--opt", "NOPE", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(count(r.err, "WARN  quorin::engine] --opt: unknown port option NOPE\n"), 1u) << r.err;
+  EXPECT_EQ(count(r.err, "unknown port option"), 1u);
+  EXPECT_FALSE(std::filesystem::exists(cfg()));
+
+  r = run({"--shot", (dir_ / "s.png").string(), "5"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(cfg()));
+}
+
+TEST_F(ProcessTest, StartupFailureIsFatal) {
+  dir_.write("game/quorin.qr", "qrTerminate()\n");
+  const auto r = run({}, false);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("startup failed: window was not created\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Loading script"), std::string::npos);
+}
+
+TEST_F(ProcessTest, ScriptFailuresAreLoggedAndTheRunEndsNormally) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string expected;  // the error line's message, after "ERROR quorin_run] "
+  };
+  const std::string game = (dir_ / "game").string();
+  const std::vector<Case> cases = {
+      {"no engine script", {{"game/other.txt", ""}}, "Script file not found: " + game + "/quorin.qr"},
+      {"a raising script",
+       {{"game/quorin.lua", "error('boom')\n"}},
+       game + "/quorin.lua: " + game + "/quorin.lua:1: boom"},
+      {"a syntax error", {{"game/quorin.qr", "x = = 1\n"}}, game + "/quorin.qr: " + game + "/quorin.qr:1:"},
+      {"a missing game script",
+       {{"game/quorin.qr", "-- fine\n"}, {"game/quorin.cfg", "SCRIPT nothere\n"}},
+       "Script file not found: " + game + "/nothere.qr"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_ / "game");
+    for (const auto& [name, text] : c.files) dir_.write(name, text);
+    const auto r = run();
+    EXPECT_EQ(r.exit_code, 0) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find("ERROR quorin_run] " + c.expected), std::string::npos) << c.name << "\n" << r.err;
+  }
+}
+
+TEST_F(ProcessTest, EngineScriptThenTheGameScriptUnlessAQuitCameFirst) {
+  // The game folder's quorin.cfg names the game script; its .qr wins over its .lua.
+  dir_.write("game/quorin.qr", "print('engine ' .. tostring(__quorin_run))\n");
+  dir_.write("game/quorin.cfg", "SCRIPT game\n");
+  dir_.write("game/game.qr", "print('game qr')\n");
+  dir_.write("game/game.lua", "print('game lua')\n");
+  auto r = run();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "engine true\ngame qr\n");
+
+  // --script replaces it, and a quit in the engine script ends the sequence quietly.
+  r = run({"--script", (dir_ / "game" / "game.lua").string()});
+  EXPECT_EQ(r.out, "engine true\ngame qr\n");  // the extension is replaced: .qr first
+  dir_.write("game/quorin.qr", "print('engine') qrTerminate() error('after the quit')\n");
+  r = run({"--opt", "VIEW", "FULL"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "engine\n");
+  EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+}
+
+TEST_F(ProcessTest, WithoutAGameScriptTheEngineScriptRunsTwice) {
+  dir_.write("game/quorin.qr", "print('engine')\n");
+  const auto r = run();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "engine\nengine\n");
+}
+
+}  // namespace
+}  // namespace quorin
