@@ -48,9 +48,13 @@ TEST(Program, NoGameFolderIsFatal) {
 TEST(Program, FolderWithOnlyTheEngineScriptIsTheGameFolder) {
   testing::TempDir dir;
   dir.write("quorin.qr", "-- engine script\n");
-  const auto r = run_process({quorin_run_path()}, isolated(dir));
+  ProcessOptions o = isolated(dir);
+  // No display here: SDL's offscreen driver still gives a GL context, so the engine starts.
+  o.env["SDL_VIDEODRIVER"] = "offscreen";
+  o.env["SDL_AUDIODRIVER"] = "dummy";
+  const auto r = run_process({quorin_run_path(), "--windowed", "320x240"}, o);
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.err.find(dir.path().string()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Loading script '" + (dir / "quorin.qr").string() + "'..."), std::string::npos) << r.err;
 }
 
 }  // namespace
