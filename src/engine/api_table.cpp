@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "engine/definition_handlers.h"
 #include "engine/engine.h"
+#include "engine/engine_ref.h"
 #include "engine/engine_values.h"
 #include "engine/forwarding_handlers.h"
 #include "engine/inline_handlers.h"
@@ -106,16 +107,8 @@ const std::array<ApiEntry, API_FUNCTION_COUNT> API_TABLE = {{
 
 namespace {
 
-constexpr const char* ENGINE_REF_METATABLE = "quorin.engine_ref";
-
 // Lua 5.1 is built as C: its errors longjmp. Every function below that may raise keeps no C++
 // object with a destructor in its own frame.
-
-int engine_ref_gc(lua_State* L) {
-  auto* ref = static_cast<std::weak_ptr<Engine>*>(lua_touserdata(L, 1));
-  if (ref) ref->~weak_ptr();
-  return 0;
-}
 
 struct RegisterRow {
   const std::weak_ptr<Engine>* engine;
@@ -124,14 +117,7 @@ struct RegisterRow {
 
 int register_row(lua_State* L) {
   const auto* job = static_cast<const RegisterRow*>(lua_touserdata(L, 1));
-  if (luaL_newmetatable(L, ENGINE_REF_METATABLE) != 0) {
-    lua_pushcfunction(L, engine_ref_gc);
-    lua_setfield(L, -2, "__gc");
-  }
-  void* memory = lua_newuserdata(L, sizeof(std::weak_ptr<Engine>));
-  lua_pushvalue(L, -2);
-  lua_setmetatable(L, -2);
-  new (memory) std::weak_ptr<Engine>(*job->engine);
+  push_engine_ref(L, *job->engine);
   lua_pushnumber(L, static_cast<lua_Number>(job->row));
   lua_pushcclosure(L, api_call_trampoline, 2);
   const std::string_view name = API_TABLE[job->row].name;
@@ -178,7 +164,7 @@ bool push_protected(lua_State* L, const ApiValue& value) {
 // Everything with a destructor lives and dies in here. False: the error value to raise is on top.
 bool run_call(lua_State* L) noexcept {
   const size_t row = static_cast<size_t>(lua_tonumber(L, lua_upvalueindex(2)));
-  auto* ref = static_cast<std::weak_ptr<Engine>*>(lua_touserdata(L, lua_upvalueindex(1)));
+  auto* ref = engine_ref_at(L, lua_upvalueindex(1));
   if (!ref || row >= API_TABLE.size()) {
     lua_pushnil(L);
     return true;

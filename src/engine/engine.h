@@ -70,7 +70,7 @@ struct EngineParts {
   LuaState lua;
 };
 
-struct Engine {
+struct Engine : std::enable_shared_from_this<Engine> {
   explicit Engine(EngineParts parts);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -105,6 +105,9 @@ struct Engine {
   std::optional<VideoPlayer> video_player;
   std::vector<DomeVertex> sky_dome;
   AmbienceBlend ambience_blend;
+  // Every clock reading of the loop, the frame tick and the waits goes through here, so that tests
+  // can drive time by hand.
+  Clock::time_point (*clock_now)() = &Clock::now;
   Clock::time_point frame_clock = Clock::now();
   Clock::time_point timer_clock = Clock::now();
   LaunchOptions launch_options;

@@ -3,6 +3,7 @@
 #include "audio/channel_ops.h"
 #include "engine/engine.h"
 #include "engine/journal.h"
+#include "engine/texture_loading.h"
 #include "engine/view_switch.h"
 
 #include <algorithm>

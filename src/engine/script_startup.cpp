@@ -4,7 +4,7 @@
 #include "base/log.h"
 #include "bytecode/chunk_converter.h"
 #include "engine/engine.h"
-#include "engine/not_built.h"
+#include "engine/test_hooks.h"
 #include "script/lua_call.h"
 
 #include <array>
@@ -14,27 +14,6 @@ namespace quorin {
 namespace {
 
 constexpr uint8_t LUA_SIGNATURE_BYTE = 0x1B;
-
-// Sets the globals scripts and test harnesses use. The hooks __snap, __dofile_qr and __post go here,
-// after __quorin_run.
-Status install_run_globals(Engine& engine) {
-  lua_State* L = engine.L();
-  // Setting a global may run a metamethod or fail for memory; neither may escape unprotected.
-  const int status = lua_cpcall(
-      L,
-      [](lua_State* L) -> int {
-        lua_pushboolean(L, 1);
-        lua_setfield(L, LUA_GLOBALSINDEX, "__quorin_run");
-        return 0;
-      },
-      nullptr);
-  if (status != 0) {
-    std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "unknown error";
-    lua_pop(L, 1);
-    return Error(std::move(message));
-  }
-  return {};
-}
 
 // Loads and runs the chunk with a traceback on errors; false leaves the error text on the stack.
 bool run_chunk(lua_State* L, const ScriptFile& file, const std::string& chunk_name) {
@@ -77,7 +56,7 @@ Result<ScriptFile> find_script(const std::filesystem::path& game_folder, std::st
 }
 
 Status run_script(Engine& engine) {
-  if (auto installed = install_run_globals(engine); !installed) return installed;
+  if (auto installed = install_run_globals(engine.L(), engine.weak_from_this()); !installed) return installed;
 
   const std::string game_script = engine.launch_options.script_override.value_or(engine.settings.SCRIPT);
   const std::array<std::string, 2> names = {"quorin", game_script};
@@ -104,7 +83,5 @@ Status run_script(Engine& engine) {
   }
   return {};
 }
-
-void init_assets(Engine&) { log_not_built("init_assets"); }
 
 }  // namespace quorin

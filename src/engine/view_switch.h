@@ -17,7 +17,9 @@ void update_texture(Engine& engine, int32_t index, std::string_view file, bool f
 // qrFont: the font picture in slots 24 and 25.
 void set_font(Engine& engine, std::string_view file);
 
-// Loads a picture into a texture slot; a picture that cannot be loaded leaves the slot empty.
-void load_texture(Engine& engine, uint32_t slot, std::string_view file);
+// Points the bound room, node and zoom back at the player's position after a script function ran:
+// current_room, its current node and the top of its zoom stack (0 when empty). Ids that are not
+// valid leave their bind as it was.
+void resolve_current_ids(Engine& engine);
 
 }  // namespace quorin

@@ -1,28 +1,83 @@
 #include "engine/waiting.h"
 
+#include "audio/channel_ops.h"
 #include "engine/engine.h"
-#include "engine/not_built.h"
+#include "engine/frame_tick.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <thread>
 
 namespace quorin {
+namespace {
 
-// Until the frame tick exists this only sleeps, watching the window for a close so that a long
-// wait can still be ended.
-void wait_seconds(Engine& engine, double seconds) {
-  log_not_built("wait_seconds");
-  if (!(seconds > 0.0)) return;
-  using namespace std::chrono;
-  const auto end =
-      steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(std::min(seconds, 1e9)));
-  while (!engine.engine_flags.quit_requested && steady_clock::now() < end) {
-    for (const InputRecord& record : pump_platform_events(engine.platform)) {
-      if (record.kind == INPUT_QUIT) engine.engine_flags.quit_requested = true;
+constexpr uint8_t KEY_SPACE = 62;
+constexpr uint8_t KEY_TAB = 63;
+constexpr uint8_t KEY_H = 26;
+constexpr uint8_t KEY_ESCAPE = 114;
+constexpr uint64_t FIRST_FX_CHANNEL = 14;
+constexpr uint64_t LAST_FX_CHANNEL = 17;
+
+}  // namespace
+
+bool pump_while_waiting(Engine& engine) {
+  const PortOptions& po = engine.settings.port;
+  bool skip = false;
+  for (const InputRecord& record : pump_platform_events(engine.platform)) {
+    switch (record.kind) {
+      case INPUT_CURSOR:
+        if (!engine.mouse_grabbed) engine.cursor_pos = {record.a, record.b};
+        break;
+      case INPUT_RELEASE:
+        if (record.code == BUTTON_LEFT && po.CLICK_SKIP) skip = true;
+        break;
+      case INPUT_KEY_DOWN:
+        if (record.code == KEY_ESCAPE || (record.code == KEY_SPACE && po.CLICK_SKIP)) skip = true;
+        if (record.code == KEY_TAB && po.HOTSPOT_KEY) engine.hotspot_key_held = true;
+        if (record.code == KEY_H && po.HISTORY) engine.history_key_held = true;
+        break;
+      case INPUT_KEY_UP:
+        if (record.code == KEY_TAB && po.HOTSPOT_KEY) engine.hotspot_key_held = false;
+        if (record.code == KEY_H && po.HISTORY) engine.history_key_held = false;
+        break;
+      case INPUT_RESIZE:
+        gfx::resize_surface(engine.renderer, record.a_u32(), record.b_u32());
+        break;
+      case INPUT_QUIT:
+        engine.engine_flags.quit_requested = true;
+        skip = true;
+        break;
+      default:
+        break;
     }
-    std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(10), end - steady_clock::now()));
+  }
+  return skip;
+}
+
+void wait_seconds(Engine& engine, double seconds) {
+  const bool wait_cursor = engine.settings.wait_cursor;
+  if (wait_cursor) {
+    engine.engine_flags.waiting = true;
+    engine.cursor_code = CURSOR_WAIT;
+  }
+  engine.engine_flags.motion_enabled = false;
+
+  const Clock::time_point start = engine.clock_now();
+  while (std::chrono::duration<double>(engine.clock_now() - start).count() < seconds) {
+    if (engine.engine_flags.quit_requested) break;
+    frame_tick(engine);
+    if (pump_while_waiting(engine)) {
+      audio::SharedMixer& mixer = engine_mixer(engine);
+      for (uint64_t channel = FIRST_FX_CHANNEL; channel <= LAST_FX_CHANNEL; ++channel) {
+        if (audio::is_sound_playing(mixer, channel)) audio::rewind_sound(mixer, channel);
+      }
+      break;
+    }
+  }
+
+  engine.engine_flags.motion_enabled = true;
+  if (wait_cursor) {
+    engine.engine_flags.waiting = false;
+    const uint64_t item = engine.world.held_item;
+    engine.cursor_code = item != 0 ? static_cast<uint32_t>(CURSOR_ITEM_BASE + item) : CURSOR_DEFAULT;
   }
 }
 

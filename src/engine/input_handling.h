@@ -1,0 +1,27 @@
+// The main loop's handling of the window shell's input records.
+#pragma once
+
+#include "platform/input_record.h"
+
+#include <cstdint>
+#include <span>
+
+namespace quorin {
+
+struct Engine;
+
+inline constexpr float LOOK_PITCH_MIN = -2.0f;
+inline constexpr float LOOK_PITCH_MAX = 1.75f;
+inline constexpr float MOUSE_SPEED_DIVISOR = 5.0f;
+
+// Handles the records in order; once a quit has been requested the rest of the batch is dropped.
+void handle_input_batch(Engine& engine, std::span<const InputRecord> batch);
+
+void handle_input_record(Engine& engine, const InputRecord& record);
+
+// A key press or release: Tab and H are held-key flags while their options are on; other presses
+// are key commands, other releases do nothing.
+void key_down(Engine& engine, uint8_t key);
+void key_up(Engine& engine, uint8_t key);
+
+}  // namespace quorin
