@@ -1,0 +1,387 @@
+// qrInit, the hooks, input records, the frame tick, waits and the autosave rule on a live engine
+// whose clock the test drives.
+#include "base/file_io.h"
+#include "engine/frame_tick.h"
+#include "engine/input_handling.h"
+#include "engine/main_loop.h"
+#include "engine/script_startup.h"
+#include "engine/test_hooks.h"
+#include "engine/texture_loading.h"
+#include "engine/waiting.h"
+#include "engine_fixture.h"
+#include "imgload/decode_image.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+namespace quorin {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The test's clock; each engine reading can also step it forward.
+Clock::time_point fake_now;
+Clock::duration fake_step{};
+
+Clock::time_point read_fake_clock() {
+  fake_now += fake_step;
+  return fake_now;
+}
+
+class LoopTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (!engine_) return;
+    fake_now = Clock::now();
+    fake_step = {};
+    engine().clock_now = &read_fake_clock;
+    engine().frame_clock = engine().timer_clock = engine().autosave_time = fake_now;
+    ASSERT_TRUE(install_run_globals(L, engine_).ok());
+  }
+
+  std::vector<InputRecord> take_queue() { return std::exchange(engine().platform.queue, {}); }
+};
+
+// --- qrInit -----------------------------------------------------------------------------------------
+
+TEST_F(LoopTest, InitLoadsTheInterfacePicturesAndShowsTheLogoOnce) {
+  std::filesystem::copy_file(ENGINE_DATA_DIR "/quorin.res", dir_ / "quorin.res");
+  for (const char* sky : {"clouds1.tga", "clouds2.tga", "gradient.tga"}) {
+    std::filesystem::copy_file(std::filesystem::path(ENGINE_DATA_DIR) / sky, dir_ / sky);
+  }
+  run("qrDisable(1013) qrInit()");
+  EXPECT_FALSE(engine().engine_flags.quit_requested);
+  EXPECT_EQ(engine().archive.mounted(), nullptr);  // the game archive is off: loose files from now on
+
+  const auto& slots = engine().renderer.frame.slots;
+  const std::pair<uint32_t, std::pair<uint32_t, uint32_t>> expected[] = {
+      {29, {1024, 640}}, {24, {512, 512}}, {25, {512, 512}}, {19, {64, 64}},   {20, {64, 64}},   {21, {64, 64}},
+      {22, {64, 64}},    {23, {64, 64}},   {57, {64, 64}},   {37, {256, 256}}, {30, {512, 512}}, {31, {512, 512}},
+  };
+  for (const auto& [slot, size] : expected) {
+    EXPECT_TRUE(slots[slot].filled) << slot;
+    EXPECT_EQ(std::make_pair(slots[slot].width, slots[slot].height), size) << slot;
+  }
+  EXPECT_TRUE(slots[62].filled);
+
+  // The logo frame: the picture 1:1 in the scene area of the 1024 x 768 window, black above it.
+  const auto logo_bytes = read_file(ENGINE_DATA_DIR "/qr_logo.tga");
+  ASSERT_TRUE(logo_bytes.ok());
+  const auto logo = decode_image(AssetKind::Tga, *logo_bytes);
+  ASSERT_TRUE(logo);
+  const gfx::ReadbackImage frame = gfx::read_back_frame(engine().renderer);
+  ASSERT_EQ(frame.width, 1024u);
+  int differing = 0;
+  for (uint32_t y = 0; y < 640; y += 37) {
+    for (uint32_t x = 0; x < 1024; x += 41) {
+      for (uint32_t c = 0; c < 3; ++c) {
+        const int shown = frame.bytes[((y + 64) * 1024 + x) * 4 + c];
+        const int drawn = logo->rgba[(y * 1024 + x) * 4 + c];
+        if (std::abs(shown - drawn) > 2) ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(frame.bytes[(10 * 1024 + 500) * 4], 0);
+
+  // The fade zoom exists with its picture's name only.
+  EXPECT_EQ(world().zooms.back().name, "black");
+  EXPECT_EQ(world().zooms.back().texture, "black.jpg");
+
+  testing::LogCapture log;
+  const size_t zooms = world().zooms.size();
+  run("qrInit()");
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(world().zooms.size(), zooms);
+}
+
+TEST_F(LoopTest, InitWithoutArchivesWarnsThenQuits) {
+  testing::LogCapture log;
+  run("qrInit()");
+  EXPECT_TRUE(log.contains_fragment("WARN quorin::engine open " + (dir_ / "quorin.res").string())) << log.lines()[0];
+  EXPECT_TRUE(log.contains_fragment("ERROR quorin::engine open " + (dir_ / "game.res").string()));
+  EXPECT_TRUE(engine().engine_flags.quit_requested);
+  EXPECT_TRUE(log.contains("DEBUG quorin::engine LoadTexture: texture font_def.tga not loaded"));
+  EXPECT_FALSE(engine().renderer.frame.slots[24].filled);
+  // No picture anywhere, yet the fade zoom's picture would still be black.
+  load_texture(engine(), 27, "black.jpg");
+  EXPECT_TRUE(engine().renderer.frame.slots[27].filled);
+  EXPECT_EQ(engine().renderer.frame.slots[27].width, 16u);
+}
+
+// --- __post -----------------------------------------------------------------------------------------
+
+TEST_F(LoopTest, PostQueuesRecordsInWindowPixels) {
+  // A 1024 x 768 window maps interface units 1:1.
+  struct Case {
+    const char* call;
+    std::vector<InputRecord> records;
+  };
+  const Case cases[] = {
+      {"__post('key', 65)", {InputRecord::make(INPUT_KEY_DOWN, 19)}},
+      {"__post('key', 27.9)", {InputRecord::make(INPUT_KEY_DOWN, 114)}},
+      {"__post('key', 66)", {}},
+      {"__post('key', -65)", {}},
+      {"__post('key')", {}},
+      {"__post('click', 512, 384)",
+       {InputRecord::make(INPUT_CURSOR, 0, 512, 384), InputRecord::make(INPUT_PRESS, 0),
+        InputRecord::make(INPUT_RELEASE, 0)}},
+      {"__post('rclick', 10, nil)",
+       {InputRecord::make(INPUT_CURSOR, 0, 10, 0), InputRecord::make(INPUT_PRESS, 1),
+        InputRecord::make(INPUT_RELEASE, 1)}},
+      {"__post('move', 1.5, 2.5)", {InputRecord::make(INPUT_CURSOR, 0, 1.5f, 2.5f)}},
+      {"__post('Click', 1, 1)", {}},
+  };
+  for (const Case& c : cases) {
+    take_queue();
+    run(c.call);
+    EXPECT_EQ(take_queue(), c.records) << c.call;
+  }
+  EXPECT_EQ(number("select('#', __post('key', 65))"), 0);
+  take_queue();
+  run("ok, message = pcall(__post, 'key', {})");
+  EXPECT_EQ(bytes("tostring(ok)"), "false");
+  EXPECT_TRUE(take_queue().empty());
+}
+
+TEST_F(LoopTest, HooksDoNothingOnceTheEngineIsGone) {
+  lua_State* state = L;
+  // The Lua state dies with the engine, so keep the hooks in a second state that outlives it.
+  auto other = LuaState::create();
+  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(install_run_globals(other->get(), engine_).ok());
+  (void)state;
+  engine_.reset();
+  ASSERT_EQ(luaL_dostring(other->get(), "__post('key', 65) __snap('x.png') __dofile_qr('x.qr') return 1"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x.png"));
+}
+
+// --- input records ----------------------------------------------------------------------------------
+
+TEST_F(LoopTest, RecordHandling) {
+  struct Case {
+    const char* name;
+    InputRecord record;
+    bool grabbed = false;
+    uint32_t view = VIEW_NODE;
+    bool invert_y = false;
+    // Expected afterwards.
+    CursorPos cursor{1, 1};
+    float yaw = 3.0f, pitch = 0.5f, vel_yaw = 0, vel_pitch = 0;
+    bool hotspot = false, history = false, quit = false;
+  };
+  const Case cases[] = {
+      {"cursor", InputRecord::make(INPUT_CURSOR, 0, 30, 40), false, VIEW_NODE, false, {30, 40}},
+      {"cursor while grabbed", InputRecord::make(INPUT_CURSOR, 0, 30, 40), true},
+      // MOUSE_SPEED 5 gives k = 1; the window's scale is 1.
+      {"motion while grabbed",
+       InputRecord::make(INPUT_MOTION, 0, 4, 6),
+       true,
+       VIEW_NODE,
+       false,
+       {1, 1},
+       3.0f,
+       0.5f,
+       4,
+       6},
+      {"inverted motion", InputRecord::make(INPUT_MOTION, 0, 4, 6), true, VIEW_NODE, true, {1, 1}, 3.0f, 0.5f, 4, -6},
+      {"motion without the grab", InputRecord::make(INPUT_MOTION, 0, 4, 6)},
+      {"look", InputRecord::make(INPUT_LOOK, 0, 0.25f, 0.5f), false, VIEW_NODE, false, {1, 1}, 3.25f, 1.0f},
+      {"look up to the limit", InputRecord::make(INPUT_LOOK, 0, 10, 5), false, VIEW_NODE, false, {1, 1}, 13.0f, 1.75f},
+      {"look down to the limit", InputRecord::make(INPUT_LOOK, 0, 0, 5), false, VIEW_NODE, true, {1, 1}, 3.0f, -2.0f},
+      {"look in the inventory", InputRecord::make(INPUT_LOOK, 0, 1, 1), false, VIEW_INVENTORY},
+      {"tab", InputRecord::make(INPUT_KEY_DOWN, 63), false, VIEW_NODE, false, {1, 1}, 3, 0.5f, 0, 0, true},
+      {"h", InputRecord::make(INPUT_KEY_DOWN, 26), false, VIEW_NODE, false, {1, 1}, 3, 0.5f, 0, 0, false, true},
+      {"quit", InputRecord::make(INPUT_QUIT), false, VIEW_NODE, false, {1, 1}, 3, 0.5f, 0, 0, false, false, true},
+  };
+  for (const Case& c : cases) {
+    Engine& e = engine();
+    e.cursor_pos = {1, 1};
+    e.camera = {};
+    e.camera.yaw = 3.0f;
+    e.camera.pitch = 0.5f;
+    e.mouse_grabbed = c.grabbed;
+    e.world.view_state = c.view;
+    e.settings.port.INVERT_Y = c.invert_y;
+    e.hotspot_key_held = e.history_key_held = false;
+    e.engine_flags.quit_requested = false;
+    handle_input_record(e, c.record);
+    EXPECT_EQ(e.cursor_pos.x, c.cursor.x) << c.name;
+    EXPECT_EQ(e.cursor_pos.y, c.cursor.y) << c.name;
+    EXPECT_FLOAT_EQ(e.camera.yaw, c.yaw) << c.name;
+    EXPECT_FLOAT_EQ(e.camera.pitch, c.pitch) << c.name;
+    EXPECT_FLOAT_EQ(e.camera.vel_yaw, c.vel_yaw) << c.name;
+    EXPECT_FLOAT_EQ(e.camera.vel_pitch, c.vel_pitch) << c.name;
+    EXPECT_EQ(e.hotspot_key_held, c.hotspot) << c.name;
+    EXPECT_EQ(e.history_key_held, c.history) << c.name;
+    EXPECT_EQ(e.engine_flags.quit_requested, c.quit) << c.name;
+  }
+}
+
+TEST_F(LoopTest, HeldKeyFlagsFollowTheirOptions) {
+  Engine& e = engine();
+  e.settings.port.HOTSPOT_KEY = false;
+  testing::LogCapture log;
+  key_down(e, 63);
+  EXPECT_FALSE(e.hotspot_key_held);
+  EXPECT_TRUE(log.contains_fragment("handle_key(63)"));  // a key command instead
+  e.settings.port.HOTSPOT_KEY = true;
+  key_down(e, 63);
+  key_down(e, 26);
+  EXPECT_TRUE(e.hotspot_key_held && e.history_key_held);
+  key_up(e, 63);
+  key_up(e, 26);
+  EXPECT_FALSE(e.hotspot_key_held || e.history_key_held);
+}
+
+TEST_F(LoopTest, AQuitDropsTheRestOfItsBatch) {
+  Engine& e = engine();
+  e.cursor_pos = {1, 1};
+  const InputRecord batch[] = {InputRecord::make(INPUT_CURSOR, 0, 5, 5), InputRecord::make(INPUT_QUIT),
+                               InputRecord::make(INPUT_CURSOR, 0, 9, 9)};
+  handle_input_batch(e, batch);
+  EXPECT_TRUE(e.engine_flags.quit_requested);
+  EXPECT_EQ(e.cursor_pos.x, 5);
+}
+
+TEST_F(LoopTest, ResizeAdoptsTheNewTarget) {
+  handle_input_record(engine(), InputRecord::resize(800, 600));
+  EXPECT_EQ(engine().renderer.frame.target_size, (gfx::Vec2{800, 600}));
+  handle_input_record(engine(), InputRecord::resize(0, 600));  // minimised
+  EXPECT_EQ(engine().renderer.frame.target_size, (gfx::Vec2{800, 600}));
+}
+
+// --- the frame tick ---------------------------------------------------------------------------------
+
+TEST_F(LoopTest, TimersTickOncePerWholeSecondWithoutCatchingUp) {
+  run("qrCreate(2000, 'r') qrBegin(2000) qrTimerCreate(1, 1, 'tick') qrEnd(2000)"
+      "ticks = 0 function tick() ticks = ticks + 1 qrTimerCreate(1, 1, 'tick') qrCreate(2001, 'elsewhere') end");
+  world().view_state = VIEW_NODE;
+  const Clock::time_point start = fake_now;
+  fake_now = start + 999ms;
+  frame_tick(engine());
+  EXPECT_EQ(number("ticks"), 0);
+  fake_now = start + 1000ms;
+  frame_tick(engine());
+  EXPECT_EQ(number("ticks"), 1);
+  // The node bind points back at the player's position after the timer function bound another.
+  EXPECT_EQ(world().bound(TYPE_NODE), 0u);
+  EXPECT_GT(world().nodes.size(), 1u);
+  // A five-second stall is one timer tick, and the step is limited.
+  fake_now += 5s;
+  frame_tick(engine());
+  EXPECT_EQ(number("ticks"), 2);
+  EXPECT_FLOAT_EQ(engine().frame_step, 10.0f);
+  EXPECT_EQ(engine().launch_options.frame_counter, 3u);
+}
+
+TEST_F(LoopTest, TheGrabPinsThePointerToTheSceneCentre) {
+  Engine& e = engine();
+  e.world.view_state = VIEW_NODE;
+  e.camera.vel_yaw = 3;
+  frame_tick(e);
+  EXPECT_TRUE(e.mouse_grabbed);
+  EXPECT_EQ(e.camera.vel_yaw, 0);
+  EXPECT_EQ(e.cursor_pos.x, 512);
+  EXPECT_EQ(e.cursor_pos.y, 384);
+  // A post's pointer record is ignored while grabbed.
+  inject_test_event(e, "move", 10, 10);
+  handle_input_batch(e, take_queue());
+  EXPECT_EQ(e.cursor_pos.x, 512);
+  // qrStill lets the pointer go.
+  run("qrStill()");
+  frame_tick(e);
+  EXPECT_FALSE(e.mouse_grabbed);
+}
+
+TEST_F(LoopTest, ScriptedInputRunsAfterItsFrameWasDrawn) {
+  LaunchOptions options;
+  options.input_events = parse_test_inputs("2:look:1.5,-3;2:move:100,200;1:keyup:Tab");
+  start(options);
+  engine().settings.ALT_CONTROL = false;
+  engine().hotspot_key_held = true;
+  frame_tick(engine());
+  EXPECT_FALSE(engine().hotspot_key_held);
+  frame_tick(engine());
+  EXPECT_FLOAT_EQ(engine().camera.yaw, 1.5f);
+  EXPECT_FLOAT_EQ(engine().camera.pitch, -3.0f);  // absolute, not limited
+  EXPECT_EQ(engine().cursor_pos.x, 100);
+  EXPECT_EQ(engine().cursor_pos.y, 200);
+}
+
+// --- waits ------------------------------------------------------------------------------------------
+
+TEST_F(LoopTest, WaitsTickFramesUntilTheTimeIsUpOrAQuit) {
+  Engine& e = engine();
+  run("qrStill()");
+  run("qrSleep(0)");
+  EXPECT_EQ(e.launch_options.frame_counter, 0u);
+  EXPECT_TRUE(e.engine_flags.motion_enabled);
+  EXPECT_EQ(e.cursor_code, CURSOR_DEFAULT);
+
+  fake_step = 100ms;
+  run("qrSleep(1)");
+  EXPECT_GE(e.launch_options.frame_counter, 3u);
+  EXPECT_LE(e.launch_options.frame_counter, 10u);
+  EXPECT_FALSE(e.engine_flags.waiting);
+
+  const uint32_t before = e.launch_options.frame_counter;
+  fake_step = {};
+  e.platform.queue.push_back(InputRecord::make(INPUT_KEY_DOWN, 159));  // F1: dropped, no skip
+  e.platform.queue.push_back(InputRecord::make(INPUT_QUIT));
+  run("qrSleep(60)");
+  EXPECT_EQ(e.launch_options.frame_counter, before + 1);
+  EXPECT_TRUE(e.engine_flags.quit_requested);
+}
+
+// --- autosave ---------------------------------------------------------------------------------------
+
+TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
+  run("qrCreate(2000, 'r1') qrCreate(2000, 'r2') qrCreate(2000, 'r3')");
+  Engine& e = engine();
+  e.menu_state.game_running = true;
+  e.world.view_state = VIEW_NODE;
+  const Clock::time_point loaded = fake_now;
+  e.autosave_room = 0;
+  e.autosave_time = loaded;
+
+  struct Step {
+    Clock::duration at;
+    uint64_t room;
+    uint64_t autosave_room;
+    bool saved;
+  };
+  const auto walk = [&](const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+      fake_now = loaded + s.at;
+      e.world.current_room = s.room;
+      const Clock::time_point before = e.autosave_time;
+      apply_autosave_rule(e);
+      EXPECT_EQ(e.autosave_room, s.autosave_room) << s.at.count();
+      EXPECT_EQ(e.autosave_time != before, s.saved) << s.at.count();
+    }
+  };
+  // Where play resumes is only recorded; another room saves once 20 s have passed.
+  walk({{1s, 1, 1, false}, {10s, 2, 1, false}, {19s, 2, 1, false}, {20s, 2, 2, true}, {25s, 3, 2, false}});
+  // Walking back to the recorded room before the 20 s cancels the save.
+  e.autosave_room = 0;
+  e.autosave_time = loaded;
+  walk({{1s, 1, 1, false}, {10s, 2, 1, false}, {15s, 1, 1, false}, {20s, 1, 1, false}});
+
+  // Nothing outside the node view, while locked or waiting, or with AUTOSAVE off.
+  fake_now = loaded + 60s;
+  e.world.current_room = 3;
+  for (int blocker = 0; blocker < 4; ++blocker) {
+    e.world.view_state = blocker == 0 ? VIEW_ZOOM : VIEW_NODE;
+    e.engine_flags.input_locked = blocker == 1;
+    e.engine_flags.waiting = blocker == 2;
+    e.settings.port.AUTOSAVE = blocker != 3;
+    apply_autosave_rule(e);
+    EXPECT_EQ(e.autosave_room, 1u) << blocker;
+  }
+}
+
+}  // namespace
+}  // namespace quorin
