@@ -1,4 +1,5 @@
 // The real program on game folders assembled at build time, under the display that CI provides.
+#include "engine/sanitized_child.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -35,6 +36,7 @@ class EndToEnd : public ::testing::Test {
     o.env["SDL_AUDIODRIVER"] = "dummy";
     o.env["QUORIN_LOG_STYLE"] = "never";
     o.env["QUORIN_LOG"] = "debug";
+    testing::keep_gl_driver_loaded(o);
     return testing::run_process(argv, o);
   }
 

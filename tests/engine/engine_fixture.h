@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,6 +20,12 @@ namespace quorin {
 
 class EngineTest : public ::testing::Test {
  protected:
+  // Video stays up between the tests' engines, so the GL driver is not unloaded before the leak
+  // checker can attribute its own allocations to it.
+  static void SetUpTestSuite() {
+    if (std::getenv("DISPLAY")) SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+
   void SetUp() override { start({}); }
 
   void start(LaunchOptions options) {

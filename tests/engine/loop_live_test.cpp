@@ -147,12 +147,10 @@ TEST_F(LoopTest, PostQueuesRecordsInWindowPixels) {
 }
 
 TEST_F(LoopTest, HooksDoNothingOnceTheEngineIsGone) {
-  lua_State* state = L;
   // The Lua state dies with the engine, so keep the hooks in a second state that outlives it.
   auto other = LuaState::create();
   ASSERT_TRUE(other.ok());
   ASSERT_TRUE(install_run_globals(other->get(), engine_).ok());
-  (void)state;
   engine_.reset();
   ASSERT_EQ(luaL_dostring(other->get(), "__post('key', 65) __snap('x.png') __dofile_qr('x.qr') return 1"), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x.png"));

@@ -1,5 +1,6 @@
 // The real program on small game folders written by each test.
 #include "support/process.h"
+#include "engine/sanitized_child.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ class ProcessTest : public ::testing::Test {
     o.env["SDL_AUDIODRIVER"] = "dummy";
     o.env["QUORIN_LOG_STYLE"] = "never";
     o.env["QUORIN_LOG"] = "info";
+    testing::keep_gl_driver_loaded(o);
     if (!display) {
       // Only X11, so that SDL cannot fall back to its offscreen driver.
       o.env["SDL_VIDEODRIVER"] = "x11";
