@@ -100,16 +100,21 @@ TEST_F(WindowTest, StartsReadyForTheEngine) {
 
 TEST_F(WindowTest, PointerWarpRoundsToNearestPixel) {
   Platform& p = open();
-  set_cursor_position(p, 99.5f, 10.4f);
-  const auto records = pump_until([](const auto& all) {
-    return std::any_of(all.begin(), all.end(), [](auto& r) { return r.kind == INPUT_CURSOR; });
-  });
+  // The X pointer is shared with every other program on the display, and tests run side by side:
+  // another program's warp can land between ours and the read, so a few tries are allowed.
   int gx = 0;
   int gy = 0;
   int wx = 0;
   int wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(window_handle(p), &wx, &wy);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    set_cursor_position(p, 99.5f, 10.4f);
+    pump_until([](const auto& all) {
+      return std::any_of(all.begin(), all.end(), [](auto& r) { return r.kind == INPUT_CURSOR; });
+    });
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_handle(p), &wx, &wy);
+    if (gx - wx == 100 && gy - wy == 10 && p.pointer_pos == PointerPos{100.0f, 10.0f}) break;
+  }
   EXPECT_EQ(gx - wx, 100);
   EXPECT_EQ(gy - wy, 10);
   EXPECT_EQ(p.pointer_pos, (PointerPos{100.0f, 10.0f}));
