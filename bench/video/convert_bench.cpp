@@ -12,8 +12,8 @@ void BM_ConvertFrame(benchmark::State& state) {
   std::vector<std::uint8_t> luma(std::size_t{w} * h), cb(luma.size() / 4), cr(luma.size() / 4);
   for (std::size_t i = 0; i < luma.size(); ++i) luma[i] = static_cast<std::uint8_t>(i * 7);
   for (std::size_t i = 0; i < cb.size(); ++i) cb[i] = cr[i] = static_cast<std::uint8_t>(i * 3);
-  const quorin::video::YCbCrPicture picture{{luma, w, h, w, 0}, {cb, w / 2, h / 2, w / 2, 0},
-                                            {cr, w / 2, h / 2, w / 2, 0}};
+  const quorin::video::YCbCrPicture picture{
+      {luma, w, h, w, 0}, {cb, w / 2, h / 2, w / 2, 0}, {cr, w / 2, h / 2, w / 2, 0}};
   std::vector<std::uint8_t> rgba;
   for (auto _ : state) {
     quorin::video::ycbcr_to_rgba(picture, {0, 0, w, h}, rgba);

@@ -2,10 +2,10 @@
 
 #include <ogg/ogg.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <fmt/format.h>
 #include <utility>
 
 namespace quorin::video {

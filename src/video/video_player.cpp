@@ -58,7 +58,8 @@ Result<VideoPlayer> start_video(std::vector<std::uint8_t> bytes) {
     video::QueueSender<VideoHeaderMessage> header;
     video::StopFlag stop;
   };
-  auto args = std::make_shared<ThreadArgs>(ThreadArgs{std::move(bytes), std::move(frame_tx), std::move(header_tx), stop});
+  auto args =
+      std::make_shared<ThreadArgs>(ThreadArgs{std::move(bytes), std::move(frame_tx), std::move(header_tx), stop});
   auto thread = video::NamedThread::start("video", VideoPlayer::STACK_BYTES, [args] {
     video::video_thread_entry(std::move(args->bytes), std::move(args->frames), std::move(args->header),
                               std::move(args->stop));

@@ -2,8 +2,8 @@
 
 #include <theora/theoradec.h>
 
-#include <cstring>
 #include <fmt/format.h>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -19,12 +19,18 @@ constexpr double DEFAULT_FPS = 25.0;
 
 std::string_view header_reason(int code) {
   switch (code) {
-    case TH_EFAULT: return "invalid arguments";
-    case TH_EBADHEADER: return "malformed header";
-    case TH_EVERSION: return "unsupported bitstream version";
-    case TH_ENOTFORMAT: return "not a Theora header";
-    case TH_EIMPL: return "unsupported feature";
-    default: return "rejected";
+    case TH_EFAULT:
+      return "invalid arguments";
+    case TH_EBADHEADER:
+      return "malformed header";
+    case TH_EVERSION:
+      return "unsupported bitstream version";
+    case TH_ENOTFORMAT:
+      return "not a Theora header";
+    case TH_EIMPL:
+      return "unsupported feature";
+    default:
+      return "rejected";
   }
 }
 

@@ -36,8 +36,8 @@ bool near(const VideoFrame& frame, std::uint32_t x, std::uint32_t y, tw::Rgb rgb
 }
 
 VideoClock::time_point at(double seconds) {
-  return VideoClock::time_point{} + std::chrono::duration_cast<VideoClock::duration>(
-                                        std::chrono::duration<double>(seconds));
+  return VideoClock::time_point{} +
+         std::chrono::duration_cast<VideoClock::duration>(std::chrono::duration<double>(seconds));
 }
 
 // Polls at `now` until a frame arrives; the thread decodes concurrently, so a due frame may still be

@@ -99,8 +99,8 @@ std::vector<std::uint8_t> encode_theora(const ClipSpec& spec, const Painter& pai
   for (std::uint32_t f = 0; ok && f < spec.frames; ++f) {
     for (std::uint32_t y = 0; y < frame_h; ++y) {
       for (std::uint32_t x = 0; x < frame_w; ++x) {
-        const bool inside = x >= spec.pic_x && x < spec.pic_x + spec.width && y >= spec.pic_y &&
-                            y < spec.pic_y + spec.height;
+        const bool inside =
+            x >= spec.pic_x && x < spec.pic_x + spec.width && y >= spec.pic_y && y < spec.pic_y + spec.height;
         const Rgb rgb = inside ? paint(f, x - spec.pic_x, y - spec.pic_y) : spec.outside;
         std::uint8_t yy, cb, cr;
         rgb_to_ycbcr(rgb, yy, cb, cr);
@@ -134,7 +134,8 @@ std::vector<std::uint8_t> encode_theora(const ClipSpec& spec, const Painter& pai
 
 std::vector<std::uint8_t> solid_colours(const ClipSpec& spec, std::span<const Rgb> colours) {
   if (colours.empty()) return {};
-  return encode_theora(spec, [&](std::uint32_t f, std::uint32_t, std::uint32_t) { return colours[f % colours.size()]; });
+  return encode_theora(spec,
+                       [&](std::uint32_t f, std::uint32_t, std::uint32_t) { return colours[f % colours.size()]; });
 }
 
 std::vector<std::uint8_t> moving_bars(const ClipSpec& spec) {

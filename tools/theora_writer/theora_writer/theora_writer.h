@@ -27,8 +27,8 @@ struct ClipSpec {
   std::uint32_t fps_denominator = 1;
   std::uint32_t frames = 10;
   Chroma chroma = Chroma::Subsampled420;
-  int quality = 48;   // 0 to 63
-  Rgb outside{};      // colour of the coded frame around the picture region
+  int quality = 48;  // 0 to 63
+  Rgb outside{};     // colour of the coded frame around the picture region
   std::uint32_t serial = DEFAULT_SERIAL;
 };
 
