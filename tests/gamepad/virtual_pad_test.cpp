@@ -184,5 +184,18 @@ TEST_F(VirtualPadTest, ThePlatformPumpAppendsPadRecordsAfterTheWindowRecords) {
             (std::vector{InputRecord::make(INPUT_KEY_DOWN, 62), InputRecord::make(INPUT_KEY_DOWN, 114)}));
 }
 
+TEST(GamepadWithoutLayer, PollsProduceNothingAndKeepTheClock) {
+  GamepadState state;  // as after a failed start: no context
+  const auto start = state.poll_clock;
+  SDL_Event press{};
+  press.type = SDL_CONTROLLERBUTTONDOWN;
+  press.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  press.cbutton.state = SDL_PRESSED;
+  std::vector<InputRecord> batch;
+  EXPECT_FALSE(gamepad_poll(state, std::span(&press, 1), batch, CENTRE, WINDOW, start + 1s));
+  EXPECT_TRUE(batch.empty());
+  EXPECT_EQ(state.poll_clock, start + 1s);
+}
+
 }  // namespace
 }  // namespace quorin
