@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/unicode.h"
 #include "engine/engine.h"
+#include "gamepad/gamepad.h"
 #include "platform/display_mode.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ Result<std::shared_ptr<Engine>> engine_startup(std::filesystem::path game_folder
   const auto [width, height] = startup_window_size(settings, options.window_size);
   auto platform = start_platform(WINDOW_TITLE, width, height, false, options.window_pos);
   if (!platform) return std::move(platform).error();
+  attach_gamepad(*platform, gamepad_init());
   if (!options.window_size) {
     apply_display_mode(*platform, settings.port.DISPLAY, settings.port.RESOLUTION.first,
                        settings.port.RESOLUTION.second);
@@ -72,7 +74,7 @@ Result<std::shared_ptr<Engine>> engine_startup(std::filesystem::path game_folder
                          audio::group_volumes(level(po.VOLUME_MUSIC), level(po.VOLUME_VOICE), level(po.VOLUME_FX)));
   engine->renderer.frame.view_mode = po.VIEW;
   engine->renderer.frame.fsr_enabled = po.FILTER;
-  // The gamepad layer takes GAMEPAD when it attaches to the platform.
+  set_gamepad_enabled(engine->platform, po.GAMEPAD);
   return engine;
 }
 
