@@ -1,0 +1,27 @@
+// Bitmap-font text: one 16 x 16-unit glyph per Latin-1 byte from a 16 x 16 grid of cells,
+// advancing 10 units, so neighbouring cells overlap.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace quorin::ui {
+
+inline constexpr float GLYPH_SIZE = 16.0f;     // logical units at scale 1
+inline constexpr float GLYPH_ADVANCE = 10.0f;  // logical units at scale 1
+inline constexpr float FONT_GRID = 16.0f;      // cells across and down
+
+struct GlyphQuad {
+  std::array<float, 4> rect;  // x0, y0, x1, y1 in logical units, y down
+  std::array<float, 4> uv;    // s0, t0, s1, t1 of the glyph's cell
+};
+
+// The cell of a byte: column b mod 16, row b div 16, row 0 at the top.
+std::array<float, 4> glyph_cell(unsigned char byte);
+
+// The glyphs of `text` (display text, converted to Latin-1 with '?' for what it cannot hold) with
+// the first glyph's top-left at (x, y).
+std::vector<GlyphQuad> layout_text(float x, float y, std::string_view text, float scale);
+
+}  // namespace quorin::ui

@@ -1,0 +1,20 @@
+// Pushes laid-out text and captions into a frame.
+#pragma once
+
+#include "gfx/frame_builder.h"
+#include "ui/caption_placement.h"
+
+#include <string_view>
+#include <vector>
+
+namespace quorin::ui {
+
+// One font quad per character under the frame's active mapping; (x, y) is the first glyph's
+// top-left in logical units.
+void push_text(gfx::FrameBuilder& frame, float x, float y, std::string_view text, const gfx::Color& color,
+               gfx::BlendCode src, gfx::BlendCode dst, float scale);
+
+// Each caption's backdrop, then its white text, both alpha-blended.
+void push_captions(gfx::FrameBuilder& frame, const std::vector<PlacedCaption>& captions);
+
+}  // namespace quorin::ui
