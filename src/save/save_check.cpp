@@ -1,0 +1,105 @@
+#include "save/save_check.h"
+
+#include "world/world.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace quorin {
+namespace {
+
+constexpr uint64_t FIRST_CHANNEL = 1;
+constexpr uint64_t LAST_CHANNEL = 17;
+
+Status check_name(std::string_view what, const std::string& name) {
+  if (is_safe_asset_name(name)) return {};
+  return Error(fmt::format("{} \"{}\" is not a relative name inside the game folder", what, name));
+}
+
+Status check_number(std::string_view what, double value) {
+  if (std::isfinite(value)) return {};
+  return Error(fmt::format("{} is not a finite number", what));
+}
+
+Status check_timers(std::string_view what, const std::vector<TimerSave>& timers) {
+  if (timers.size() <= MAX_TIMERS) return {};
+  return Error(fmt::format("{} holds {} timers, more than {}", what, timers.size(), MAX_TIMERS));
+}
+
+Status check_id(std::string_view what, uint64_t id, size_t count, std::string_view kind) {
+  if (id < count) return {};
+  return Error(fmt::format("{} {} is not a {} id (the game has {})", what, id, kind, count));
+}
+
+Status check_values(const SaveData& data) {
+  for (const auto& [name, value] : data.globals)
+    if (auto st = check_number(fmt::format("global {}", name), value); !st) return st;
+  if (auto st = check_number("yaw", data.yaw); !st) return st;
+  if (auto st = check_number("look_y", data.look_y); !st) return st;
+  if (auto st = check_name("font", data.font); !st) return st;
+  if (auto st = check_timers("global_timers", data.global_timers); !st) return st;
+  for (size_t i = 0; i < data.rooms.size(); ++i)
+    if (auto st = check_timers(fmt::format("room {}", i), data.rooms[i].timers); !st) return st;
+  for (size_t i = 0; i < data.node_faces.size(); ++i) {
+    for (const auto& face : data.node_faces[i].first)
+      if (auto st = check_name(fmt::format("node {} face", i), face); !st) return st;
+    for (const auto& mask : data.node_faces[i].second)
+      if (auto st = check_name(fmt::format("node {} mask", i), mask); !st) return st;
+  }
+  for (size_t i = 0; i < data.zoom_textures.size(); ++i) {
+    if (auto st = check_name(fmt::format("zoom {} picture", i), data.zoom_textures[i].first); !st) return st;
+    if (auto st = check_name(fmt::format("zoom {} mask", i), data.zoom_textures[i].second); !st) return st;
+  }
+  for (size_t i = 0; i < data.items.size(); ++i) {
+    if (auto st = check_name(fmt::format("item {} icon", i), data.items[i].icon); !st) return st;
+    if (auto st = check_name(fmt::format("item {} sound", i), data.items[i].refusal_audio); !st) return st;
+  }
+  for (const auto& channel : data.channels) {
+    if (channel.ch < FIRST_CHANNEL || channel.ch > LAST_CHANNEL)
+      return Error(fmt::format("channel {} is not a sound channel", channel.ch));
+    if (auto st = check_number(fmt::format("channel {} gain", channel.ch), channel.gain); !st) return st;
+    if (auto st = check_name(fmt::format("channel {} sound", channel.ch), channel.file); !st) return st;
+  }
+  return {};
+}
+
+Status check_ids(const SaveData& data, const World& world) {
+  if (auto st = check_id("cur_room", data.cur_room, world.rooms.size(), "room"); !st) return st;
+  const size_t rooms = std::min(data.rooms.size(), world.rooms.size());
+  for (size_t i = 0; i < rooms; ++i) {
+    const RoomSave& room = data.rooms[i];
+    const std::string what = fmt::format("room {}", i);
+    if (auto st = check_id(what + " cur_node", room.cur_node, world.nodes.size(), "node"); !st) return st;
+    if (auto st = check_id(what + " entry_node", room.entry_node, world.nodes.size(), "node"); !st) return st;
+    for (uint64_t zoom : room.zoom_stack)
+      if (auto st = check_id(what + " zoom_stack entry", zoom, world.zooms.size(), "zoom"); !st) return st;
+  }
+  for (uint64_t item : data.inventory)
+    if (auto st = check_id("inventory entry", item, world.items.size(), "item"); !st) return st;
+  return {};
+}
+
+}  // namespace
+
+bool is_safe_asset_name(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return false;
+  if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return false;
+  if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+Status check_save_data(const SaveData& data, const World* world) {
+  if (auto st = check_values(data); !st) return st;
+  if (world) return check_ids(data, *world);
+  return {};
+}
+
+}  // namespace quorin

@@ -1,0 +1,22 @@
+// Checks a parsed save before any of it is applied to the running game.
+#pragma once
+
+#include "base/error.h"
+#include "save/save_data.h"
+
+#include <string_view>
+
+namespace quorin {
+
+struct World;
+
+// Numbers finite, asset names relative without a ".." component, channel numbers 1 to 17,
+// timer lists within their limit; with a world, also every id that restoring would apply
+// (current room, each room's nodes and zoom stack, inventory items) names an existing object.
+// Saved lists longer than the world's are fine: restoring passes over the extra elements.
+Status check_save_data(const SaveData& data, const World* world);
+
+// A name that stays inside the game folder: relative, no ".." component, no NUL byte.
+bool is_safe_asset_name(std::string_view name);
+
+}  // namespace quorin

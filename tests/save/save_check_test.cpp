@@ -1,0 +1,84 @@
+#include "save/save_check.h"
+#include "sample_save.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace quorin {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(SaveCheck, AssetNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},          {"coin.tga", true},   {"voice/a.ogg", true},  {"a..b/c..", true},
+      {"./x.jpg", true},   {"..", false},        {"../x.jpg", false},    {"a/../../b", false},
+      {"a\\..\\b", false}, {"a/..", false},      {"/etc/passwd", false}, {"\\\\server\\x", false},
+      {"C:x.jpg", false},  {"c:\\x.jpg", false},
+  };
+  for (const auto& [name, safe] : cases) EXPECT_EQ(is_safe_asset_name(name), safe) << name;
+  EXPECT_FALSE(is_safe_asset_name(std::string("a\0b", 3)));
+}
+
+TEST(SaveCheck, SampleFitsItsWorld) {
+  const World world = testing::sample_world();
+  EXPECT_TRUE(check_save_data(testing::sample_save(), &world).ok());
+}
+
+TEST(SaveCheck, RefusesWhatCannotBeApplied) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::pair<std::function<void(SaveData&)>, const char*> cases[] = {
+      {[&](SaveData& d) { d.yaw = inf; }, "yaw is not a finite number"},
+      {[&](SaveData& d) { d.look_y = std::nanf(""); }, "look_y is not a finite number"},
+      {[&](SaveData& d) { d.channels[3].gain = -inf; }, "channel 4 gain"},
+      {[](SaveData& d) { d.globals[0].second = std::nan(""); }, "global B"},
+      {[](SaveData& d) { d.channels[0].ch = 0; }, "channel 0 is not a sound channel"},
+      {[](SaveData& d) { d.channels[0].ch = 18; }, "channel 18 is not a sound channel"},
+      {[](SaveData& d) { d.channels[2].file = "../../secret.ogg"; }, "channel 3 sound"},
+      {[](SaveData& d) { d.node_faces[1].second[5] = "/abs.tga"; }, "node 1 mask"},
+      {[](SaveData& d) { d.zoom_textures[1].first = "../desk.jpg"; }, "zoom 1 picture"},
+      {[](SaveData& d) { d.items[1].refusal_audio = "..\\x.ogg"; }, "item 1 sound"},
+      {[](SaveData& d) { d.font = "C:\\font.tga"; }, "font"},
+      {[](SaveData& d) { d.global_timers.resize(32); }, "more than 31"},
+  };
+  for (const auto& [change, message] : cases) {
+    SaveData d = testing::sample_save();
+    change(d);
+    auto st = check_save_data(d, nullptr);
+    ASSERT_FALSE(st.ok()) << message;
+    EXPECT_THAT(st.error().message(), HasSubstr(message));
+  }
+}
+
+TEST(SaveCheck, IdsAreCheckedAgainstTheWorld) {
+  const World world = testing::sample_world();
+  const std::pair<std::function<void(SaveData&)>, const char*> cases[] = {
+      {[](SaveData& d) { d.cur_room = 3; }, "cur_room 3 is not a room id (the game has 3)"},
+      {[](SaveData& d) { d.rooms[2].cur_node = 4; }, "room 2 cur_node 4"},
+      {[](SaveData& d) { d.rooms[1].entry_node = 99; }, "room 1 entry_node 99"},
+      {[](SaveData& d) { d.rooms[2].zoom_stack.push_back(3); }, "room 2 zoom_stack entry 3"},
+      {[](SaveData& d) { d.inventory.push_back(18446744073709551615ull); }, "inventory entry"},
+  };
+  for (const auto& [change, message] : cases) {
+    SaveData d = testing::sample_save();
+    change(d);
+    EXPECT_TRUE(check_save_data(d, nullptr).ok()) << message;
+    auto st = check_save_data(d, &world);
+    ASSERT_FALSE(st.ok()) << message;
+    EXPECT_THAT(st.error().message(), HasSubstr(message));
+  }
+}
+
+TEST(SaveCheck, SavedRoomsBeyondTheWorldArePassedOver) {
+  const World world = testing::sample_world();
+  SaveData d = testing::sample_save();
+  d.rooms.push_back({999, 999, {999}, {}});  // restoring never applies it
+  d.objects_enabled.resize(50, true);
+  EXPECT_TRUE(check_save_data(d, &world).ok());
+}
+
+}  // namespace
+}  // namespace quorin
