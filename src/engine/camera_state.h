@@ -1,15 +1,10 @@
-// The node camera's view direction and its look velocities.
+// The node camera's view direction and its look velocities live with the projection that reads them.
 #pragma once
+
+#include "render/camera_state.h"
 
 namespace quorin {
 
-struct CameraState {
-  float yaw = 3.1415927f;  // radians; pi looks along +z, growing yaw turns right
-  float pitch = 0.0f;      // slope of the look direction, positive looks up
-  float accel = 0.0f;      // edge-scroll acceleration
-  float vel_yaw = 0.0f;
-  float vel_pitch = 0.0f;  // positive looks down
-  bool moving = false;
-};
+using CameraState = render::CameraState;
 
 }  // namespace quorin

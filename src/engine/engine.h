@@ -92,7 +92,7 @@ struct Engine : std::enable_shared_from_this<Engine> {
   EngineFlags engine_flags;
   CameraState camera;
   FadeState fade_state;
-  CaptionState caption_state;
+  CaptionState caption_state{{}, Clock::now()};  // its clock starts with the engine
   PromptState prompt_state;
   JournalState journal_state;
   HintState hint_state;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/input_record.h"
+#include "render/look_control.h"
 
 #include <cstdint>
 #include <span>
@@ -10,8 +11,8 @@ namespace quorin {
 
 struct Engine;
 
-inline constexpr float LOOK_PITCH_MIN = -2.0f;
-inline constexpr float LOOK_PITCH_MAX = 1.75f;
+using render::LOOK_PITCH_MAX;
+using render::LOOK_PITCH_MIN;
 inline constexpr float MOUSE_SPEED_DIVISOR = 5.0f;
 
 // Handles the records in order; once a quit has been requested the rest of the batch is dropped.

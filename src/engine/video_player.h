@@ -1,8 +1,4 @@
-// The cutscene now playing. The cutscene player fills this in.
+// The cutscene now playing.
 #pragma once
 
-namespace quorin {
-
-struct VideoPlayer {};
-
-}  // namespace quorin
+#include "video/video_player.h"
