@@ -1,10 +1,14 @@
 #include "engine/journal.h"
 
+#include "ui/text_wrap.h"
+
 #include "engine/not_built.h"
 
 namespace quorin {
 
 void show_journal(Engine&) { log_not_built("show_journal"); }
-void add_journal_entry(JournalState&, uint32_t, std::string_view) { log_not_built("add_journal_entry"); }
+void add_journal_entry(JournalState& journal, uint32_t id, std::string_view text) {
+  ui::add_journal_entry(journal.lines, journal.seen, id, text);
+}
 
 }  // namespace quorin

@@ -171,6 +171,15 @@ TEST_F(ValuesTest, JournalAndSubtitleInlines) {
   EXPECT_EQ(journal.first_line, 0u);
   EXPECT_EQ(journal.seen, std::vector<bool>(JOURNAL_ID_COUNT, false));
 
+  // An id is added once; the text arrives as Latin-1 from the script.
+  run("qrJournalAdd(7, 'The ledger \\233 is gone.') qrJournalAdd(7, 'again') qrJournalAdd(-3, 'zero')");
+  EXPECT_FALSE(journal.lines.empty());
+  EXPECT_TRUE(journal.seen[7]);
+  EXPECT_TRUE(journal.seen[0]);
+  const size_t lines_after = journal.lines.size();
+  run("qrJournalAdd(7, 'once more')");
+  EXPECT_EQ(journal.lines.size(), lines_after);
+
   SubtitleCues& cues = engine().subtitle_cues;
   cues.cues = {SubtitleCue{1.0f, 2.0f, "hello"}};
   cues.clock = Clock::now();
