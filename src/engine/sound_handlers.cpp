@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -99,7 +100,8 @@ void track_play(Engine& engine, std::string_view name) {
   // The side channels take the volume and fade even when idle, so a later load starts from them.
   for (uint32_t channel : TRACK_CHANNELS) {
     audio::set_sound_volume(mixer, channel, static_cast<float>(track.volume) * 0.1f);
-    if (track.fade_in != 0) audio::fade_in_sound(mixer, channel, static_cast<uint32_t>(track.fade_in));
+    // A negative length from the script means no fade, like 0, not an endless one.
+    if (track.fade_in > 0) audio::fade_in_sound(mixer, channel, static_cast<uint32_t>(track.fade_in));
   }
   audio::play_sound(mixer, sound::CHANNEL_TRACK, track.looped);
   if (surround) {
@@ -117,6 +119,7 @@ void track_fade_out(Engine& engine, int32_t seconds) {
     const World& world = engine.world;
     const uint64_t bound = world.bound(TYPE_TRACK);
     seconds = bound < world.tracks.size() ? world.tracks[bound].fade_out : world.tracks[0].fade_out;
+    seconds = std::max(seconds, 0);
   }
   audio::SharedMixer& mixer = engine_mixer(engine);
   if (audio::sound_time(mixer, sound::CHANNEL_TRACK, audio::TIME_REMAINING) < seconds) seconds = 1;

@@ -161,6 +161,7 @@ TEST_F(SoundTest, TracksPlayTheirFilesWithVolumeAndFadeOnAllThreeChannels) {
        0.7f,
        3},
       {"plain track with surround", "qrTrackSet('a.ogg', 0) qrTrackSetEx(42, 0)", true, {"a.ogg", "", ""}, 1.0f, 0},
+      {"negative fade-in", "qrTrackSet('a.ogg', 0) qrTrackSetEx(42, -5)", false, {"a.ogg", "", ""}, 1.0f, 0},
   };
   for (const Case& c : cases) {
     start({});
@@ -208,6 +209,7 @@ TEST_F(SoundTest, FadeOutTakesTheTracksOwnTimeUnlessTheMusicEndsSooner) {
       {"long.ogg", "qrTrackFadeOut(-1)", 4},
       {"short.ogg", "qrTrackFadeOut(-1)", 1},
       {"long.ogg", "qrTrackFadeOut(2)", 2},
+      {"long.ogg", "qrTrackSetEx(43, -4) qrTrackFadeOut(-1)", 0},  // negative: no fade, not an endless one
   };
   for (const Case& c : cases) {
     world() = world_new();
