@@ -16,12 +16,18 @@ constexpr std::array<std::array<gfx::Vec3, 4>, CUBE_FACE_COUNT> FACES = {{
 gfx::Vec3 on_face(int32_t face, gfx::Vec2 p) {
   const float u = p.x / 512.0f, v = p.y / 512.0f;
   switch (face) {
-    case 1: return {1 - u, 1 - v, 1};
-    case 2: return {u - 1, 1 - v, -1};
-    case 3: return {1, 1 - v, u - 1};
-    case 4: return {-1, 1 - v, 1 - u};
-    case 5: return {1 - u, 1, v - 1};
-    default: return {1 - u, -1, 1 - v};
+    case 1:
+      return {1 - u, 1 - v, 1};
+    case 2:
+      return {u - 1, 1 - v, -1};
+    case 3:
+      return {1, 1 - v, u - 1};
+    case 4:
+      return {-1, 1 - v, 1 - u};
+    case 5:
+      return {1 - u, 1, v - 1};
+    default:
+      return {1 - u, -1, 1 - v};
   }
 }
 

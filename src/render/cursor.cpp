@@ -6,11 +6,14 @@ float cursor_hotspot_offset(uint32_t cursor_code) {
   switch (cursor_code) {
     case 18:
     case 20:
-    case 21: return -8;
+    case 21:
+      return -8;
     case 19:
     case 22:
-    case 23: return -24;
-    default: return -32;
+    case 23:
+      return -24;
+    default:
+      return -32;
   }
 }
 

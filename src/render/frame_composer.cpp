@@ -55,8 +55,8 @@ void draw_node(gfx::FrameBuilder& frame, FrameState& st, bool look) {
     const float scale = frame.ui_scale;
     const LookPointer pointer{st.cursor_pos.x / scale, (st.cursor_pos.y - frame.ui_offset.y) / scale,
                               frame.target_size.x / scale};
-    update_look(*st.camera, pointer, s.ALT_CONTROL && st.mouse_grabbed,
-                static_cast<uint32_t>(s.CAM_SPEED), st.frame_step);
+    update_look(*st.camera, pointer, s.ALT_CONTROL && st.mouse_grabbed, static_cast<uint32_t>(s.CAM_SPEED),
+                st.frame_step);
   }
   SceneInputs in = scene_inputs(st);
   draw_node_view(frame, in);
@@ -74,16 +74,21 @@ void draw_menu(gfx::FrameBuilder&, FrameState&) {}
 
 void draw_underneath(gfx::FrameBuilder& frame, FrameState& st) {
   switch (st.world->prev_view_state) {
-    case VIEW_NODE: return draw_node(frame, st, false);
-    case VIEW_ZOOM: return draw_zoom(frame, st);
-    case VIEW_INVENTORY: return draw_inventory(frame, st);
-    case VIEW_MENU: return draw_menu(frame, st);
-    default: return;
+    case VIEW_NODE:
+      return draw_node(frame, st, false);
+    case VIEW_ZOOM:
+      return draw_zoom(frame, st);
+    case VIEW_INVENTORY:
+      return draw_inventory(frame, st);
+    case VIEW_MENU:
+      return draw_menu(frame, st);
+    default:
+      return;
   }
 }
 
-void draw_scaled_picture(gfx::FrameBuilder& frame, uint32_t slot, gfx::Vec2 size, uint8_t scale,
-                         gfx::BlendCode src, gfx::BlendCode dst) {
+void draw_scaled_picture(gfx::FrameBuilder& frame, uint32_t slot, gfx::Vec2 size, uint8_t scale, gfx::BlendCode src,
+                         gfx::BlendCode dst) {
   frame.mapping_override = scaled_picture_mapping(frame, size, scale);
   frame.push_screen_rect(slot, src, dst, WHITE, {0, 64, size.x, 64 + size.y}, {0, 0, 1, 1});
   frame.mapping_override.reset();
@@ -217,21 +222,31 @@ float compose_frame(gfx::FrameBuilder& frame, FrameState& st) {
       draw_cutscene(frame, st);
       cursor = false;
       break;
-    case VIEW_ZOOM: draw_zoom(frame, st); break;
-    case VIEW_INVENTORY: draw_inventory(frame, st); break;
+    case VIEW_ZOOM:
+      draw_zoom(frame, st);
+      break;
+    case VIEW_INVENTORY:
+      draw_inventory(frame, st);
+      break;
     case VIEW_OVERLAY:
       draw_overlay(frame, st);
       cursor = !st.input_locked;
       break;
-    case VIEW_MENU: draw_menu(frame, st); break;
+    case VIEW_MENU:
+      draw_menu(frame, st);
+      break;
     case VIEW_PROMPT:
       draw_underneath(frame, st);
       draw_prompt(frame, st);
       captions = false;
       cursor = true;
       break;
-    case VIEW_JOURNAL: draw_journal(frame, st); break;
-    default: draw_node(frame, st, true); break;
+    case VIEW_JOURNAL:
+      draw_journal(frame, st);
+      break;
+    default:
+      draw_node(frame, st, true);
+      break;
   }
   if (captions && st.caption) draw_captions(frame, st);
   if (cursor) draw_cursor(frame, st.cursor_pos, st.cursor_code, st.cursor_state);

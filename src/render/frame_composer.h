@@ -55,7 +55,7 @@ struct FrameState {
   uint32_t journal_first_line = 0;
   const std::deque<std::string>* message_history = nullptr;
   ui::CaptionState* caption = nullptr;  // its fades step once per frame that draws captions
-  bool cutscene_ended = false;  // no player, or it ended with no frame pending
+  bool cutscene_ended = false;          // no player, or it ended with no frame pending
 };
 
 // Advances the field-of-view swing one step (switch 1035), or holds the field of view at base_fov.

@@ -24,10 +24,9 @@ constexpr std::array<Step, 12> LIGHTNING = {{{10.0f, 0},
                                              {30.0f, 0},
                                              {30.5f, 3}}};
 
-constexpr std::array<Step, 20> FLICKER = {{{0.1f, 0},  {0.2f, 1}, {0.3f, 0},  {0.4f, 1},  {0.75f, 0},
-                                           {0.85f, 1}, {0.9f, 0}, {1.0f, 1},  {1.1f, 2},  {1.2f, 1},
-                                           {1.3f, 0},  {1.4f, 1}, {1.8f, 0},  {1.9f, 1},  {2.0f, 0},
-                                           {2.15f, 1}, {2.2f, 0}, {2.3f, 1},  {2.4f, 2},  {2.5f, 1}}};
+constexpr std::array<Step, 20> FLICKER = {
+    {{0.1f, 0}, {0.2f, 1}, {0.3f, 0}, {0.4f, 1}, {0.75f, 0}, {0.85f, 1}, {0.9f, 0}, {1.0f, 1}, {1.1f, 2}, {1.2f, 1},
+     {1.3f, 0}, {1.4f, 1}, {1.8f, 0}, {1.9f, 1}, {2.0f, 0},  {2.15f, 1}, {2.2f, 0}, {2.3f, 1}, {2.4f, 2}, {2.5f, 1}}};
 
 constexpr double LIGHTNING_CYCLE = 30.5;
 constexpr float FLICKER_CYCLE = 2.5f;
@@ -60,8 +59,7 @@ void draw_flicker(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, FaceEffects
   if (t >= FLICKER_CYCLE + shift) *fx.flicker_start = fx.now;
   const auto [a1, a2] = flicker_alphas(flicker_level(t, fx.dim_flicker), fx.dim_flicker);
   draw_cube_faces(frame, matrix, false, 0, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE, {1.0f, 0.75f, 0.5f, a1});
-  draw_cube_faces(frame, matrix, true, gfx::SLOT_FACES, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE,
-                  {1.0f, 0.75f, 0.5f, a2});
+  draw_cube_faces(frame, matrix, true, gfx::SLOT_FACES, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE, {1.0f, 0.75f, 0.5f, a2});
 }
 
 }  // namespace
@@ -84,9 +82,12 @@ int flicker_level(float t, bool dim) {
 std::array<float, 2> flicker_alphas(int level, bool dim) {
   const float f = dim ? 1.0f : 0.0f;
   switch (level) {
-    case 1: return {0.05f - f * 0.035f, 0.5f - f * 0.35f};
-    case 2: return {0.075f - f * 0.055f, 0.75f - f * 0.55f};
-    default: return {0.01f - f * 0.05f, 0.1f - f * 0.5f};
+    case 1:
+      return {0.05f - f * 0.035f, 0.5f - f * 0.35f};
+    case 2:
+      return {0.075f - f * 0.055f, 0.75f - f * 0.55f};
+    default:
+      return {0.01f - f * 0.05f, 0.1f - f * 0.5f};
   }
 }
 

@@ -21,9 +21,9 @@ int flicker_level(float t, bool dim);
 std::array<float, 2> flicker_alphas(int level, bool dim);
 
 struct FaceEffects {
-  bool night = false;      // switch 1031
-  bool rain = false;       // switch 1032
-  bool firelight = false;  // switch 1036
+  bool night = false;        // switch 1031
+  bool rain = false;         // switch 1032
+  bool firelight = false;    // switch 1036
   bool dim_flicker = false;  // switch 1037
   std::array<float, 4> tint_color{};
   FxClock::time_point now;

@@ -154,12 +154,10 @@ void draw_node_view(gfx::FrameBuilder& frame, SceneInputs& in) {
 
 void draw_zoom_view(gfx::FrameBuilder& frame, SceneInputs& in) {
   const Settings& s = *in.settings;
-  frame.mapping_override =
-      scaled_picture_mapping(frame, picture_scene_size(frame, gfx::SLOT_ZOOM), s.port.ZOOM_SCALE);
+  frame.mapping_override = scaled_picture_mapping(frame, picture_scene_size(frame, gfx::SLOT_ZOOM), s.port.ZOOM_SCALE);
   if (s.fx[FX_NIGHT]) {
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
-    draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA,
-                 {0.1f, 0.1f, 0.5f, 0.5f});
+    draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, {0.1f, 0.1f, 0.5f, 0.5f});
   } else if (s.SKY_DETAIL != -1 && frame.slots[gfx::SLOT_ZOOM_MASK].filled && sky_weather(s)) {
     draw_sky(frame, nullptr);
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_DST, gfx::BLEND_ZERO, WHITE);

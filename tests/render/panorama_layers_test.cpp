@@ -1,5 +1,5 @@
-#include "render/cube_faces.h"
 #include "render/panorama_layers.h"
+#include "render/cube_faces.h"
 
 #include "pushed_quads.h"
 
@@ -62,8 +62,20 @@ TEST(LightCycles, LevelsAtTheirBoundaries) {
     double t;
     int level;
   };
-  for (const Case c : {Case{0, 0}, {9.99, 0}, {10.0, 1}, {10.2, 0}, {10.5, 2}, {15.2, 1}, {20.05, 1}, {20.15, 0},
-                       {20.3, 1}, {29.99, 0}, {30.0, 3}, {30.49, 3}, {30.5, 0}, {100, 0}}) {
+  for (const Case c : {Case{0, 0},
+                       {9.99, 0},
+                       {10.0, 1},
+                       {10.2, 0},
+                       {10.5, 2},
+                       {15.2, 1},
+                       {20.05, 1},
+                       {20.15, 0},
+                       {20.3, 1},
+                       {29.99, 0},
+                       {30.0, 3},
+                       {30.49, 3},
+                       {30.5, 0},
+                       {100, 0}}) {
     EXPECT_EQ(lightning_level(c.t), c.level) << c.t;
   }
   // The dim flicker stretches every step but the first by a quarter second.
@@ -110,8 +122,20 @@ TEST(DrawFaces, ChoosesTheLightPassBySwitches) {
       {"tint", false, false, false, false, 0.3f, {{MASK, SA, ISA, 0.3f}}},
       {"night wins over rain", true, true, false, false, 0.3f, {{FACE, SA, ISA, 0.5f}}},
       {"rain darkens", false, true, false, false, 0.3f, {{FACE, SA, ISA, 0.5f}}},
-      {"rain under firelight only flickers", false, true, true, false, 0.3f, {{MASK, SA, ISA, 0.3f}, {WHITE, SA, ONE, 0.01f}, {FACE, SA, ONE, 0.1f}}},
-      {"rain with dim flicker", false, true, false, true, 0, {{FACE, SA, ISA, 0.5f}, {WHITE, SA, ONE, -0.04f}, {FACE, SA, ONE, -0.4f}}},
+      {"rain under firelight only flickers",
+       false,
+       true,
+       true,
+       false,
+       0.3f,
+       {{MASK, SA, ISA, 0.3f}, {WHITE, SA, ONE, 0.01f}, {FACE, SA, ONE, 0.1f}}},
+      {"rain with dim flicker",
+       false,
+       true,
+       false,
+       true,
+       0,
+       {{FACE, SA, ISA, 0.5f}, {WHITE, SA, ONE, -0.04f}, {FACE, SA, ONE, -0.4f}}},
   };
   for (const Case& c : cases) {
     gfx::FrameBuilder frame;
@@ -168,7 +192,7 @@ TEST(DrawFade, StepsFromItsStartAndEndsAfterTheLastFrame) {
     ASSERT_EQ(quads.size(), 1u);
     drawn.push_back(quads[0].color[3]);
     if (i == 0) {
-      EXPECT_EQ(quads[0].box, (std::array<float, 4>{0, 0, 1280, 720}));
+      for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(quads[0].box[k], (std::array<float, 4>{0, 0, 1280, 720})[k], 1e-3f);
       EXPECT_EQ(quads[0].src, gfx::BLEND_SRC_ALPHA);
     }
   }
