@@ -142,8 +142,8 @@ void draw_node_view(gfx::FrameBuilder& frame, SceneInputs& in) {
   const Settings& s = *in.settings;
   const bool multiply = s.SKY_DETAIL != -1 && sky_weather(s);
   const gfx::Mat4 matrix = camera_matrix(*in.camera, in.fov, projection_target(frame));
-  if (s.SKY_DETAIL != -1) draw_sky(frame, &matrix);
   if (multiply) {
+    draw_sky(frame, &matrix);
     draw_faces(frame, matrix, gfx::BLEND_DST, gfx::BLEND_ZERO, in.fx);
   } else {
     draw_faces(frame, matrix, gfx::BLEND_ONE, gfx::BLEND_ONE, in.fx);
