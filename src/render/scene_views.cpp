@@ -20,12 +20,14 @@ bool sky_weather(const Settings& s) { return s.fx[FX_CLEAR_SKY] || s.fx[FX_OVERC
 
 // The cloud, rain and gradient layers are not built yet. Until they are, the sky is plain white and
 // the mask layer is skipped, so pictures multiplied over it keep their own colours.
-void draw_sky(gfx::FrameBuilder& frame, const gfx::Mat4* matrix) {
-  if (matrix) {
-    draw_cube_faces(frame, *matrix, false, 0, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
-  } else {
-    draw_picture(frame, gfx::SLOT_WHITE, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
-  }
+void draw_sky(gfx::FrameBuilder& frame, const gfx::Mat4& matrix) {
+  draw_cube_faces(frame, matrix, false, 0, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
+}
+
+void draw_zoom_sky(gfx::FrameBuilder& frame) {
+  const gfx::Vec2 size = picture_scene_size(frame, gfx::SLOT_ZOOM);
+  frame.push_screen_rect(gfx::SLOT_WHITE, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE, {0, 64, size.x, 64 + size.y},
+                         {0, 0, 1, 1});
 }
 
 const Room& current_room(const World& world) {
@@ -143,7 +145,7 @@ void draw_node_view(gfx::FrameBuilder& frame, SceneInputs& in) {
   const bool multiply = s.SKY_DETAIL != -1 && sky_weather(s);
   const gfx::Mat4 matrix = camera_matrix(*in.camera, in.fov, projection_target(frame));
   if (multiply) {
-    draw_sky(frame, &matrix);
+    draw_sky(frame, matrix);
     draw_faces(frame, matrix, gfx::BLEND_DST, gfx::BLEND_ZERO, in.fx);
   } else {
     draw_faces(frame, matrix, gfx::BLEND_ONE, gfx::BLEND_ONE, in.fx);
@@ -159,7 +161,7 @@ void draw_zoom_view(gfx::FrameBuilder& frame, SceneInputs& in) {
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, {0.1f, 0.1f, 0.5f, 0.5f});
   } else if (s.SKY_DETAIL != -1 && frame.slots[gfx::SLOT_ZOOM_MASK].filled && sky_weather(s)) {
-    draw_sky(frame, nullptr);
+    draw_zoom_sky(frame);
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_DST, gfx::BLEND_ZERO, WHITE);
   } else {
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);

@@ -335,6 +335,43 @@ TEST_F(ComposeTest, ZoomSpotRectanglesScaleByOnePointTwoEight) {
   EXPECT_NEAR(fill->box[3], 153.6f, 1e-3f);
 }
 
+TEST_F(ComposeTest, ZoomPictureLayersByNightSkyAndMask) {
+  world.view_state = VIEW_ZOOM;
+  frame.slots[gfx::SLOT_ZOOM] = {true, 800, 472};
+  struct Case {
+    std::string name;
+    bool night, clear_sky, mask;
+    std::vector<gfx::BlendCode> zoom_src;  // the zoom picture's passes
+    bool sky;
+  };
+  const Case cases[] = {
+      {"night, no sky even when clear", true, true, true, {gfx::BLEND_ONE, gfx::BLEND_SRC_ALPHA}, false},
+      {"clear sky under the mask", false, true, true, {gfx::BLEND_DST}, true},
+      {"clear sky without a mask is opaque", false, true, false, {gfx::BLEND_ONE}, false},
+      {"no weather", false, false, true, {gfx::BLEND_ONE}, false},
+  };
+  for (const Case& c : cases) {
+    settings.fx[1] = c.night;
+    settings.fx[0] = c.clear_sky;
+    frame.slots[gfx::SLOT_ZOOM_MASK] = {c.mask, 800, 472};
+    const auto quads = compose();
+    std::vector<gfx::BlendCode> zoom_src;
+    bool sky = false;
+    for (const PushedQuad& q : quads) {
+      if (q.slot == gfx::SLOT_ZOOM) {
+        zoom_src.push_back(q.src);
+        expect_box(q.box, {0, 64, 1025, 64 + 472 * 1.3564453125f}, c.name);
+      }
+      if (q.slot == gfx::SLOT_WHITE && q.src == gfx::BLEND_ONE && q.color[0] == 1) {
+        sky = true;
+        expect_box(q.box, {0, 64, 1025, 64 + 472 * 1.3564453125f}, c.name + ": sky under the picture");
+      }
+    }
+    EXPECT_EQ(zoom_src, c.zoom_src) << c.name;
+    EXPECT_EQ(sky, c.sky) << c.name;
+  }
+}
+
 TEST(Cursor, PlacedByCodeScaleAndHaloed) {
   struct Case {
     uint32_t code;
