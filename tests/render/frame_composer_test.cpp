@@ -224,6 +224,43 @@ TEST_F(ComposeTest, HistoryPageShowsWholeNewestEntriesOverAVeil) {
   EXPECT_EQ(count_slot(compose(), gfx::SLOT_FONT), 0u);
 }
 
+TEST_F(ComposeTest, HistoryEntriesNewestWhiteOlderGrey) {
+  state.history_key_held = true;
+  history = {"old", "new"};
+  std::vector<PushedQuad> glyphs;
+  for (const PushedQuad& q : compose()) {
+    if (q.slot == gfx::SLOT_FONT) glyphs.push_back(q);
+  }
+  ASSERT_EQ(glyphs.size(), 6u);
+  expect_box(glyphs[0].box, {32, 24, 48, 40}, "old");
+  EXPECT_EQ(glyphs[0].color, (gfx::Color{0.7f, 0.7f, 0.7f, 1}));
+  expect_box(glyphs[3].box, {32, 45, 48, 61}, "new: one line and the entry gap below");
+  EXPECT_EQ(glyphs[3].color, (gfx::Color{1, 1, 1, 1}));
+}
+
+TEST_F(ComposeTest, LookFollowsThePointerOnlyInAFreeNodeView) {
+  struct Case {
+    uint32_t view;
+    bool locked, quick, motion;
+    bool turns;
+  };
+  for (const Case c : {Case{VIEW_NODE, false, false, true, true},
+                       {VIEW_NODE, true, false, true, false},
+                       {VIEW_NODE, false, true, true, false},
+                       {VIEW_NODE, false, false, false, false},
+                       {VIEW_OVERLAY, false, false, true, false}}) {
+    camera = CameraState{};
+    world.view_state = c.view;
+    world.prev_view_state = VIEW_NODE;
+    state.input_locked = c.locked;
+    settings.QUICKMODE = c.quick;
+    state.motion_enabled = c.motion;
+    state.cursor_pos = {1, 384};  // at the left edge
+    for (int i = 0; i < 10; ++i) compose();
+    EXPECT_EQ(camera.yaw != CameraState{}.yaw, c.turns) << c.view << c.locked << c.quick << c.motion;
+  }
+}
+
 TEST(FirstHistoryEntry, KeepsAtMostThirtyTwoLinesOfWholeEntries) {
   using Lines = std::vector<std::string>;
   const auto entries = [](std::initializer_list<size_t> counts) {
