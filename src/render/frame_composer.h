@@ -1,0 +1,74 @@
+// One frame's layers by view state, then the common top layers (captions, pointer, message-history
+// page) and the brightness boost. GL-free: everything goes into the frame builder, so the engine
+// only gathers its state here and presents what was pushed.
+#pragma once
+
+#include "gfx/frame_builder.h"
+#include "options/settings.h"
+#include "render/camera_state.h"
+#include "render/panorama_layers.h"
+#include "ui/caption_layout.h"
+#include "world/world.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorin::render {
+
+inline constexpr float FOV_SWING_STEP = 0.005f;
+inline constexpr float FOV_SWING_MAX = 55.0f;
+inline constexpr float FOV_SWING_MIN = 35.0f;
+inline constexpr size_t JOURNAL_COLUMN_LINES = 38;
+inline constexpr size_t HISTORY_PAGE_LINES = 32;
+
+// Everything a frame reads, and (through the pointers) the few values it advances.
+struct FrameState {
+  World* world = nullptr;
+  const Settings* settings = nullptr;
+  CameraState* camera = nullptr;
+  float* fov = nullptr;
+  uint32_t* fov_swing_dir = nullptr;
+  FadeProgress fade;
+  FaceEffects fx;  // switches, tint and clocks; filled from the settings by compose_frame
+  bool* capture_requested = nullptr;
+  double wall_seconds = 0;  // since 1970; negative for a clock before then
+
+  bool input_locked = false;
+  bool waiting = false;
+  bool motion_enabled = true;
+  bool mouse_grabbed = false;
+  bool hotspot_key_held = false;
+  bool history_key_held = false;
+  gfx::Vec2 cursor_pos;  // window pixels
+  uint32_t cursor_code = 19;
+  uint8_t cursor_state = 0;
+  float frame_step = 1;
+
+  std::span<const std::string> prompt_lines;  // bottom-up, the question last
+  std::optional<size_t> prompt_highlight;
+  std::span<const std::string> journal_lines;
+  uint32_t journal_first_line = 0;
+  const std::deque<std::string>* message_history = nullptr;
+  ui::CaptionState* caption = nullptr;  // its fades step once per frame that draws captions
+  bool cutscene_ended = false;          // no player, or it ended with no frame pending
+};
+
+// Advances the field-of-view swing one step (switch 1035), or holds the field of view at base_fov.
+void advance_fov(float& fov, uint32_t& swing_dir, bool swing, float base_fov);
+
+// The boost of a GAMMA value: 0, 0.33, 0.66 or 1.0.
+float gamma_boost(int32_t gamma);
+
+// The first message-history entry shown: whole entries, newest last, at most 32 lines in all. Equal
+// to the entry count when even the newest alone does not fit.
+size_t first_history_entry(const std::vector<std::vector<std::string>>& wrapped);
+
+// Pushes the frame's quads and returns the boost to present it with.
+float compose_frame(gfx::FrameBuilder& frame, FrameState& state);
+
+}  // namespace quorin::render
