@@ -133,32 +133,23 @@ void run_click(Engine& engine, int32_t click_kind, const std::string& arg, const
   }
 }
 
-// The spot under the pointer, copied out so that the world is free for whatever the click runs.
-struct PickedSpot {
-  std::string name;
-  std::string click_arg;
-  std::string click_sound;
-  std::vector<Reaction> reactions;
-  int32_t hover_kind = 0;
-  int32_t click_kind = 0;
-};
-
+// Hovering only reads the spot; a click copies it out first, so that the world is free for whatever
+// the click runs.
 void act_on_spot(Engine& engine, uint64_t id, bool click) {
   World& world = engine.world;
   if (id >= world.spots.size()) return;
   world.binds[type_index(TYPE_SPOT)] = id;
-  const Spot& spot = world.spots[id];
-  const PickedSpot picked{spot.name,        spot.click_arg,
-                          spot.click_sound, click ? spot.reactions : std::vector<Reaction>{},
-                          spot.hover_kind,  spot.click_kind};
+  const int32_t hover_kind = world.spots[id].hover_kind;
+  const int32_t click_kind = world.spots[id].click_kind;
 
   if (const uint64_t item = world.held_item; item != 0) {
-    const bool target = takes_items(picked.click_kind);
+    const bool target = takes_items(click_kind);
     if (target) engine.cursor_state = CURSOR_OVER_TARGET;
     if (!click) return;
+    const std::vector<Reaction> reactions = target ? world.spots[id].reactions : std::vector<Reaction>{};
     put_item_back(engine);
     if (!target) return;
-    for (const Reaction& reaction : picked.reactions) {
+    for (const Reaction& reaction : reactions) {
       if (reaction.item == item) {
         run_spot_reaction(engine, reaction);
         return;
@@ -168,10 +159,13 @@ void act_on_spot(Engine& engine, uint64_t id, bool click) {
     return;
   }
 
-  if (const auto shape = hover_shape(picked.hover_kind)) engine.cursor_code = *shape;
+  if (const auto shape = hover_shape(hover_kind)) engine.cursor_code = *shape;
   if (!click) return;
-  log::debug(log::Target::Engine, "Clicked on {}", picked.name);
-  run_click(engine, picked.click_kind, picked.click_arg, picked.click_sound);
+  const Spot& spot = world.spots[id];
+  const std::string arg = spot.click_arg;
+  const std::string sound = spot.click_sound;
+  log::debug(log::Target::Engine, "Clicked on {}", spot.name);
+  run_click(engine, click_kind, arg, sound);
 }
 
 void play_voice(Engine& engine, const std::string& sound) { play_on_channel(engine, CHANNEL_VOICE, sound); }

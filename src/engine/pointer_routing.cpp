@@ -65,7 +65,7 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
     return;
   }
   if (button == POINTER_RIGHT && action == POINTER_RELEASE) {
-    if (view == VIEW_OVERLAY) {
+    if (view == VIEW_OVERLAY || view == VIEW_INVENTORY) {
       leave_to_previous_view(engine);
     } else {
       log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, view));

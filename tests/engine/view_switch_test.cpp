@@ -2,6 +2,7 @@
 #include "engine/view_switch.h"
 #include "engine/click_actions.h"
 #include "engine/engine_fixture.h"
+#include "engine/pointer_routing.h"
 #include "engine/texture_loading.h"
 #include "gfx/quad_types.h"
 
@@ -257,6 +258,20 @@ TEST_F(SpotClicks, LockedOrWaitingIgnoresThePointer) {
   engine().engine_flags.waiting = true;
   handle_scene_pointer(engine(), 512, 384, false);
   EXPECT_EQ(engine().cursor_code, 57u);
+}
+
+TEST_F(SpotClicks, ReleasedLeftButtonClicksTheSceneUnlessLocked) {
+  run("qrBind(2003, 'chest') qrOnClick(2002, 'book', '')");
+  engine().cursor_pos = {512, 384};
+  engine().engine_flags.input_locked = true;
+  route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+
+  engine().engine_flags.input_locked = false;
+  route_mouse(engine(), POINTER_LEFT, POINTER_PRESS);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+  EXPECT_EQ(world().view_state, VIEW_ZOOM);
 }
 
 }  // namespace
