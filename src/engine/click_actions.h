@@ -1,4 +1,4 @@
-// Spot picking and the actions of a click.
+// What a pointer over the scene does: the pointer shape every frame, a spot's action on a click.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,20 @@
 namespace quorin {
 
 struct Engine;
+struct Reaction;
 
 // qrOnClick: the click action of the bound spot.
 void set_on_click(Engine& engine, int32_t kind, std::string_view arg, std::string_view sound);
 
-// Picks what lies under the window pixel (x, y) and sets the pointer shape; with `click`, carries
-// out the picked spot's action.
+// Picks what lies under the window pixel (x, y), binds that spot and sets the pointer shape; with
+// `click`, carries out the spot's action, or with an item in hand the spot's reaction to it. A click
+// on an overlay closes it.
 void handle_scene_pointer(Engine& engine, float x, float y, bool click);
+
+// A reaction of a spot or an item: feedback text (30), a script function (31), text and voice (34).
+void run_spot_reaction(Engine& engine, const Reaction& reaction);
+
+// The item's refusal text and voice.
+void show_item_refusal(Engine& engine, uint64_t item);
 
 }  // namespace quorin

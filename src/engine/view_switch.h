@@ -8,13 +8,18 @@ namespace quorin {
 
 struct Engine;
 
-// qrSwitch, spot clicks, the menu, qrTerminate (kind 2002, "black"), Escape and the save restore.
+// Kinds 2000 room, 2001 node, 2002 zoom, 2004 overlay (by name), 32 out of the innermost zoom, 33
+// out of every zoom (name ignored). Loads the new view's pictures, starts a full cross-fade from the
+// old one and plays the view's sound; a room switch then calls the room's entry function. Failures
+// are logged and change nothing.
 void switch_view(Engine& engine, int32_t kind, std::string_view name);
 
-// qrTextureUpdate: a node face or the zoom picture replaced while it is shown.
-void update_texture(Engine& engine, int32_t index, std::string_view file, bool flag);
+// qrTextureUpdate: index 1..6 a face of the bound node, 2002 the bound zoom, 2004 the bound overlay.
+// With `reload` the picture (and its mask) is loaded again behind a cross-fade; without, only the
+// names change.
+void update_texture(Engine& engine, int32_t index, std::string_view file, bool reload);
 
-// qrFont: the font picture in slots 24 and 25.
+// qrFont: the font picture in slot 24; the name is kept for saves.
 void set_font(Engine& engine, std::string_view file);
 
 // Points the bound room, node and zoom back at the player's position after a script function ran:

@@ -71,9 +71,10 @@ TEST_F(EndToEnd, PrecompiledScriptsHooksTimersAndQuit) {
   EXPECT_TRUE(has(r.out, "bad snap argument: false\n")) << r.out;
   EXPECT_TRUE(has(r.out, "bad post argument: false\n")) << r.out;
 
-  // qrInit works once; both archives mounted, so every picture was found.
+  // qrInit works once; both archives mounted, so every picture was found. The built-in black zoom
+  // that qrTerminate shows has no mask picture anywhere.
   EXPECT_EQ(count(r.err, "Initializing..."), 1u) << r.err;
-  EXPECT_FALSE(has(r.err, "LoadTexture")) << r.err;
+  EXPECT_EQ(count(r.err, "LoadTexture"), count(r.err, "LoadTexture: texture black_msk.tga not loaded")) << r.err;
 
   // __snap wrote the frame; a folder that does not exist is a warning, never an error.
   EXPECT_TRUE(is_png(path("hook.png")));

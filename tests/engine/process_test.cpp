@@ -132,7 +132,11 @@ TEST_F(ProcessTest, EngineScriptThenTheGameScriptUnlessAQuitCameFirst) {
   r = run({"--opt", "VIEW", "FULL"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "engine\n");
-  EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+  // Without qrInit there is no black zoom to show; that is the only error.
+  EXPECT_EQ(count(r.err, "ERROR"), 1u) << r.err;
+  EXPECT_NE(r.err.find("ERROR quorin::engine] Switch: RetrieveID: ID not found for 'black' (type 2002)"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(ProcessTest, WithoutAGameScriptTheEngineScriptRunsTwice) {

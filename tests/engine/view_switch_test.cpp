@@ -1,0 +1,278 @@
+// Switching views and clicking spots in a real engine with a small world built in Lua.
+#include "engine/view_switch.h"
+#include "engine/click_actions.h"
+#include "engine/engine_fixture.h"
+#include "engine/pointer_routing.h"
+#include "engine/texture_loading.h"
+#include "gfx/quad_types.h"
+
+namespace quorin {
+namespace {
+
+// Room "hall" with node "door" and the zooms "shelf" and "book"; room "cellar" has no node.
+class ViewSwitch : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (!engine_) return;
+    run(R"(
+      qrCreate(2000, "hall") qrBegin(2000) qrOnEnter("enter_hall")
+        qrCreate(2001, "door") qrBegin(2001) qrEnd(2001)
+        qrCreate(2002, "shelf") qrBegin(2002) qrEnd(2002)
+        qrCreate(2002, "book") qrBegin(2002) qrEnd(2002)
+      qrEnd(2000)
+      qrCreate(2000, "cellar") qrBegin(2000) qrOnEnter("enter_cellar") qrEnd(2000)
+      qrCreate(2004, "map")
+      qrCreate(2005, "key")
+      entered = ""
+      function enter_hall() entered = entered .. "hall " end
+      function enter_cellar() entered = entered .. "cellar " end
+    )");
+  }
+
+  const std::vector<uint64_t>& stack() { return world().rooms[world().current_room].zoom_stack; }
+  uint32_t switch_kind() { return engine().engine_flags.switch_kind; }
+};
+
+TEST_F(ViewSwitch, RoomSwitchEntersTheEntryNodeThenCallsTheRoomsFunction) {
+  run("qrSwitch(2000, 'hall')");
+  EXPECT_EQ(world().current_room, 1u);
+  EXPECT_EQ(world().rooms[1].cur_node, 1u);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  EXPECT_EQ(switch_kind(), TYPE_ROOM);
+  EXPECT_TRUE(engine().fade_state.fade_active);
+  EXPECT_EQ(bytes("entered"), "hall ");
+}
+
+TEST_F(ViewSwitch, RoomWithoutNodesStillCallsItsFunction) {
+  testing::LogCapture log;
+  run("qrSwitch(2000, 'cellar')");
+  EXPECT_TRUE(log.contains("ERROR quorin::engine Switch: RetrieveID: ID not found for '' (type 2001)"));
+  EXPECT_EQ(bytes("entered"), "cellar ");
+  EXPECT_EQ(world().current_room, 2u);
+}
+
+TEST_F(ViewSwitch, ZoomOutReentersTheOuterZoomWithoutPushingIt) {
+  run("qrSwitch(2000, 'hall') qrSwitch(2002, 'shelf') qrSwitch(2002, 'book')");
+  EXPECT_EQ(stack(), (std::vector<uint64_t>{1, 2}));
+
+  run("qrSwitch(32, 'ignored')");
+  EXPECT_EQ(stack(), (std::vector<uint64_t>{1}));
+  EXPECT_EQ(world().bound(TYPE_ZOOM), 1u);
+  EXPECT_EQ(world().view_state, VIEW_ZOOM);
+  EXPECT_EQ(switch_kind(), TYPE_ZOOM);
+
+  run("qrSwitch(32, '')");
+  EXPECT_TRUE(stack().empty());
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  EXPECT_EQ(switch_kind(), TYPE_NODE);
+
+  // Nothing left to leave: only the debug line.
+  engine().fade_state.fade_active = false;
+  world().prev_view_state = VIEW_MENU;
+  testing::LogCapture log;
+  run("qrSwitch(32, '')");
+  EXPECT_EQ(engine_lines(log, "DEBUG"), std::vector<std::string>{"Zooming out..."});
+  EXPECT_FALSE(engine().fade_state.fade_active);
+  EXPECT_EQ(world().prev_view_state, VIEW_MENU);
+}
+
+TEST_F(ViewSwitch, ZoomBackLeavesEveryZoomAtOnce) {
+  run("qrSwitch(2000, 'hall') qrSwitch(2002, 'shelf') qrSwitch(2002, 'book') qrSwitch(33, '')");
+  EXPECT_TRUE(stack().empty());
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  EXPECT_EQ(world().prev_view_state, VIEW_ZOOM);
+  EXPECT_EQ(switch_kind(), TYPE_NODE);
+}
+
+TEST_F(ViewSwitch, OverlayReturnsToTheViewBeforeTheZoom) {
+  run("qrSwitch(2000, 'hall') qrSwitch(2002, 'shelf') qrSwitch(2004, 'map')");
+  EXPECT_EQ(world().view_state, VIEW_OVERLAY);
+  EXPECT_EQ(world().prev_view_state, VIEW_NODE);
+
+  handle_scene_pointer(engine(), 512, 384, false);
+  EXPECT_EQ(world().view_state, VIEW_OVERLAY) << "hovering does nothing";
+  handle_scene_pointer(engine(), 512, 384, true);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  EXPECT_EQ(world().prev_view_state, VIEW_OVERLAY);
+  EXPECT_EQ(stack(), (std::vector<uint64_t>{1}));
+}
+
+TEST_F(ViewSwitch, UnsupportedAndUnknownKinds) {
+  run("qrSwitch(2000, 'hall')");
+  testing::LogCapture log;
+  run("qrSwitch(2005, 'key')");
+  EXPECT_TRUE(log.contains("WARN quorin::engine Switch: unsupported kind 2005"));
+  EXPECT_EQ(world().bound(TYPE_ITEM), 1u);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+
+  run("qrSwitch(1999, 'key') qrSwitch(2002, 'nowhere')");
+  EXPECT_TRUE(log.contains("ERROR quorin::engine Switch: RetrieveID: invalid type 1999"));
+  EXPECT_TRUE(log.contains("ERROR quorin::engine Switch: RetrieveID: ID not found for 'nowhere' (type 2002)"));
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+TEST_F(ViewSwitch, ResolvePointsTheBindsBackAtThePlayer) {
+  run("qrSwitch(2000, 'hall') qrSwitch(2002, 'book') qrBind(2000, 'cellar') qrBind(2002, 'shelf')");
+  world().binds[type_index(TYPE_NODE)] = 0;
+  ASSERT_EQ(world().bound(TYPE_ROOM), 2u);
+  resolve_current_ids(engine());
+  EXPECT_EQ(world().bound(TYPE_ROOM), 1u);
+  EXPECT_EQ(world().bound(TYPE_NODE), 1u);
+  EXPECT_EQ(world().bound(TYPE_ZOOM), 2u);
+}
+
+TEST_F(ViewSwitch, MissingPicturesEmptyTheirSlotsExceptBlack) {
+  auto& slots = engine().renderer.frame.slots;
+  testing::LogCapture log("debug");
+  load_texture(engine(), gfx::SLOT_OVERLAY, "black.jpg");
+  EXPECT_TRUE(slots[gfx::SLOT_OVERLAY].filled);
+  EXPECT_EQ(slots[gfx::SLOT_OVERLAY].width, 16u);
+  EXPECT_TRUE(engine_lines(log, "DEBUG").empty());
+
+  load_texture(engine(), gfx::SLOT_OVERLAY, "voice.ogg");  // no picture: the slot stays
+  EXPECT_TRUE(slots[gfx::SLOT_OVERLAY].filled);
+  load_texture(engine(), gfx::SLOT_OVERLAY, "gone.jpg");
+  EXPECT_FALSE(slots[gfx::SLOT_OVERLAY].filled);
+  EXPECT_TRUE(log.contains("DEBUG quorin::engine LoadTexture: texture gone.jpg not loaded"));
+}
+
+TEST_F(ViewSwitch, TextureUpdateReloadsTheFaceAndItsMask) {
+  run("qrSwitch(2000, 'hall')");
+  engine().fade_state.fade_active = false;
+  testing::LogCapture log("debug");
+  run("qrTextureUpdate(3, 'wall.jpg', 0)");
+  EXPECT_EQ(world().nodes[1].faces[2], "wall.jpg");
+  EXPECT_FALSE(engine().fade_state.fade_active);
+  EXPECT_FALSE(log.contains_fragment("LoadTexture"));
+
+  run("qrTextureUpdate(3, 'brick.jpg', 1)");
+  EXPECT_EQ(world().nodes[1].masks[2], "brick_msk.tga");
+  EXPECT_TRUE(engine().fade_state.fade_active);
+  EXPECT_TRUE(log.contains("DEBUG quorin::engine LoadTexture: texture brick.jpg not loaded"));
+  EXPECT_TRUE(log.contains("DEBUG quorin::engine LoadTexture: texture brick_msk.tga not loaded"));
+}
+
+// A spot filling face 1 of the hall's node, which the level camera faces at yaw pi.
+class SpotClicks : public ViewSwitch {
+ protected:
+  void SetUp() override {
+    ViewSwitch::SetUp();
+    if (!engine_) return;
+    run(R"(
+      qrBind(2000, 'hall') qrBegin(2000) qrBind(2001, 'door') qrBegin(2001)
+        qrCreate(2003, "chest") qrPlace(0, 0, 1024, 1024, 1) qrOnHover(23)
+      qrEnd(2001) qrEnd(2000)
+      qrSwitch(2000, "hall")
+      used = ""
+      function use3() used = "3" end
+      function use5() used = "5" end
+      function open() used = "open"; qrBind(2000, "cellar") end
+    )");
+    engine().camera.yaw = 3.1415927f;
+    engine().camera.pitch = 0;
+    spot = world().spots.size() - 1;
+  }
+
+  Spot& chest() { return world().spots[spot]; }
+  void click() { handle_scene_pointer(engine(), 512, 384, true); }
+
+  uint64_t spot = 0;
+};
+
+TEST_F(SpotClicks, HoverBindsTheSpotAndShowsItsShape) {
+  world().binds[type_index(TYPE_SPOT)] = 0;
+  handle_scene_pointer(engine(), 512, 384, false);
+  EXPECT_EQ(world().bound(TYPE_SPOT), spot);
+  EXPECT_EQ(engine().cursor_code, 21u);
+
+  // Above the scene band the pointer resets and nothing is bound.
+  world().binds[type_index(TYPE_SPOT)] = 0;
+  handle_scene_pointer(engine(), 512, 30, false);
+  EXPECT_EQ(engine().cursor_code, CURSOR_DEFAULT);
+  EXPECT_EQ(world().bound(TYPE_SPOT), 0u);
+}
+
+TEST_F(SpotClicks, ScriptClickRunsThenBindsFollowThePlayer) {
+  run("qrBind(2003, 'chest') qrOnClick(31, 'open', '')");
+  testing::LogCapture log("debug");
+  click();
+  EXPECT_TRUE(log.contains("DEBUG quorin::engine Clicked on chest"));
+  EXPECT_EQ(bytes("used"), "open");
+  EXPECT_EQ(world().bound(TYPE_ROOM), 1u);
+}
+
+TEST_F(SpotClicks, ItemInHandGoesToTheMatchingReaction) {
+  chest().click_kind = CLICK_LUA;
+  chest().reactions = {{"use3", "", 3, CLICK_LUA}, {"use5", "", 5, CLICK_LUA}};
+  world().held_item = 5;
+  handle_scene_pointer(engine(), 512, 384, false);
+  EXPECT_EQ(engine().cursor_state, 3);
+  click();
+  EXPECT_EQ(bytes("used"), "5");
+  EXPECT_EQ(world().held_item, 0u);
+  EXPECT_EQ(engine().cursor_state, 1);
+}
+
+TEST_F(SpotClicks, ItemInHandOnASwitchSpotIsPutBackWithoutSwitching) {
+  run("qrBind(2003, 'chest') qrOnClick(2000, 'cellar', '')");
+  world().held_item = 2;
+  handle_scene_pointer(engine(), 512, 384, false);
+  EXPECT_EQ(engine().cursor_state, 2);
+  click();
+  EXPECT_EQ(world().held_item, 0u);
+  EXPECT_EQ(engine().cursor_state, 1);
+  EXPECT_EQ(world().current_room, 1u);
+
+  // On no spot at all the item goes back too.
+  chest().enabled = false;
+  world().held_item = 2;
+  click();
+  EXPECT_EQ(world().held_item, 0u);
+  EXPECT_EQ(engine().cursor_state, 1);
+}
+
+TEST_F(SpotClicks, ClickSwitchesAndUnknownKindsDoNothing) {
+  const std::string bind = "qrBind(2003, 'chest') ";
+  run(bind + "qrOnClick(2002, 'book', '')");
+  click();
+  EXPECT_EQ(world().view_state, VIEW_ZOOM);
+  EXPECT_EQ(stack(), (std::vector<uint64_t>{2}));
+
+  run("qrSwitch(33, '') " + bind + "qrOnClick(29, 'other', '')");
+  EXPECT_EQ(chest().click_kind, 29);
+  EXPECT_EQ(chest().click_arg, "book");
+  click();
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+TEST_F(SpotClicks, OnClickWithoutABoundSpot) {
+  testing::LogCapture log;
+  world().binds[type_index(TYPE_SPOT)] = 0;
+  run("qrOnClick(30, 'text', '')");
+  EXPECT_TRUE(log.contains("ERROR quorin::engine qrOnClick: type 2003 not bound"));
+}
+
+TEST_F(SpotClicks, LockedOrWaitingIgnoresThePointer) {
+  engine().cursor_code = 57;
+  engine().engine_flags.waiting = true;
+  handle_scene_pointer(engine(), 512, 384, false);
+  EXPECT_EQ(engine().cursor_code, 57u);
+}
+
+TEST_F(SpotClicks, ReleasedLeftButtonClicksTheSceneUnlessLocked) {
+  run("qrBind(2003, 'chest') qrOnClick(2002, 'book', '')");
+  engine().cursor_pos = {512, 384};
+  engine().engine_flags.input_locked = true;
+  route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+
+  engine().engine_flags.input_locked = false;
+  route_mouse(engine(), POINTER_LEFT, POINTER_PRESS);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+  EXPECT_EQ(world().view_state, VIEW_ZOOM);
+}
+
+}  // namespace
+}  // namespace quorin
