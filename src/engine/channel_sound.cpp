@@ -2,15 +2,15 @@
 
 #include "audio/channel_ops.h"
 #include "engine/engine.h"
+#include "engine/sound_handlers.h"
 
 namespace quorin {
 
 void play_on_channel(Engine& engine, uint32_t channel, std::string_view name) {
-  audio::SharedMixer& mixer = engine_mixer(engine);
-  audio::free_sound(mixer, channel);
+  free_channel(engine, channel);
   if (name.empty()) return;
-  audio::load_sound(mixer, channel, name, engine.archive.read_asset(name));
-  audio::play_sound(mixer, channel, false);
+  load_channel(engine, channel, name);
+  audio::play_sound(engine_mixer(engine), channel, false);
 }
 
 }  // namespace quorin

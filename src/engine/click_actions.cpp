@@ -20,7 +20,7 @@
 namespace quorin {
 namespace {
 
-constexpr uint32_t CHANNEL_VOICE = 13;
+using sound::CHANNEL_VOICE;
 
 constexpr uint8_t CURSOR_PUT_BACK = 1;
 constexpr uint8_t CURSOR_HOLDING = 2;

@@ -19,7 +19,7 @@
 namespace quorin {
 
 namespace {
-constexpr uint32_t CHANNEL_VOICE = 13;
+using sound::CHANNEL_VOICE;
 }
 
 ApiValue api_abort(Engine& engine, std::string_view, const ApiArgs&) {

@@ -18,8 +18,8 @@
 namespace quorin {
 namespace {
 
-constexpr uint32_t CHANNEL_FOOTSTEP = 8;
-constexpr uint32_t CHANNEL_ZOOM = 14;
+using sound::CHANNEL_FOOTSTEP;
+using sound::CHANNEL_ZOOM;
 
 bool valid(const World& world, ObjectType type, uint64_t id) { return id != 0 && id < object_count(world, type); }
 

@@ -3,6 +3,7 @@
 #include "audio/channel_ops.h"
 #include "engine/engine.h"
 #include "engine/frame_tick.h"
+#include "engine/sound_handlers.h"
 
 #include <chrono>
 
@@ -13,8 +14,8 @@ constexpr uint8_t KEY_SPACE = 62;
 constexpr uint8_t KEY_TAB = 63;
 constexpr uint8_t KEY_H = 26;
 constexpr uint8_t KEY_ESCAPE = 114;
-constexpr uint64_t FIRST_FX_CHANNEL = 14;
-constexpr uint64_t LAST_FX_CHANNEL = 17;
+constexpr uint64_t FIRST_FX_CHANNEL = sound::CHANNEL_FX_FIRST;
+constexpr uint64_t LAST_FX_CHANNEL = sound::CHANNEL_FX_LAST;
 
 }  // namespace
 
