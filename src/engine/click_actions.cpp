@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/fade_capture.h"
 #include "engine/feedback.h"
+#include "engine/inline_handlers.h"
 #include "engine/sound_handlers.h"
 #include "engine/spot_picking.h"
 #include "engine/view_switch.h"
@@ -43,21 +44,10 @@ bool takes_items(int32_t click_kind) {
 }
 
 std::optional<uint32_t> hover_shape(int32_t hover_kind) {
-  switch (hover_kind) {
-    case 21:
-      return 19;
-    case 22:
-      return 20;
-    case 23:
-      return 21;
-    case 24:
-      return 22;
-    case 32:
-    case 33:
-      return 23;
-    default:
-      return std::nullopt;
-  }
+  // A hover kind names the pointer picture qrCursor loads for the same kind; only the hover shapes count.
+  const std::optional<uint32_t> slot = cursor_slot(hover_kind);
+  if (slot && *slot >= 19 && *slot <= 23) return slot;
+  return std::nullopt;
 }
 
 void put_item_back(Engine& engine) {
