@@ -9,16 +9,6 @@
 
 namespace quorin::ui {
 
-namespace {
-
-size_t character_count(std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++count) next_character(text, i);
-  return count;
-}
-
-}  // namespace
-
 std::vector<PlacedCaption> place_captions(const std::vector<CaptionLine>& lines, bool large, bool boxed) {
   std::vector<PlacedCaption> out;
   if (lines.empty()) return out;

@@ -27,6 +27,12 @@ char32_t next_character(std::string_view text, size_t& i) {
   return cp;
 }
 
+size_t character_count(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++count) next_character(text, i);
+  return count;
+}
+
 std::string latin1_to_string(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -17,6 +17,9 @@ std::string string_to_latin1(std::string_view text);
 // overlong, surrogate, beyond U+10FFFF) reads as '?' and moves i by one. Needs i < text.size().
 char32_t next_character(std::string_view text, size_t& i);
 
+// The number of characters next_character reads from `text` (a malformed byte counts as one).
+size_t character_count(std::string_view text);
+
 // Latin-1 bytes to UTF-8 for display: as latin1_to_string, with '|' shown as a space.
 std::string game_text_to_string(std::string_view bytes);
 

@@ -5,16 +5,6 @@
 
 namespace quorin::ui {
 
-namespace {
-
-size_t character_count(std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++count) next_character(text, i);
-  return count;
-}
-
-}  // namespace
-
 std::vector<std::string> wrap_words(std::string_view text, size_t width) {
   std::vector<std::string> lines;
   std::string line;

@@ -1,5 +1,4 @@
 // The real program's composed frames, read back from its screenshots.
-#include "engine/sanitized_child.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -51,13 +50,7 @@ TEST(ComposedFrame, EmptyNodeFacesShowWhiteUnderThePointer) {
   const std::string shot = (dir / "shot.png").string();
   std::vector<std::string> argv = {
       testing::quorin_run_path(), "--game", game.string(), "--windowed", "1024x768", "--shot", shot, "3"};
-  testing::ProcessOptions o;
-  o.cwd = dir.path().string();
-  o.env["XDG_DATA_HOME"] = (dir / "data").string();
-  o.env["SDL_AUDIODRIVER"] = "dummy";
-  o.env["QUORIN_LOG_STYLE"] = "never";
-  testing::keep_gl_driver_loaded(o);
-  const testing::ProcessResult r = testing::run_process(argv, o);
+  const testing::ProcessResult r = testing::run_process(argv, testing::game_run_options(dir.path(), "info"));
   ASSERT_EQ(r.exit_code, 0) << r.err;
 
   // Before the main loop: the pointer still at the window's corner, inside the black top band.

@@ -1,5 +1,4 @@
 // Walking through the sample game with scripted clicks on its spots.
-#include "engine/sanitized_child.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -22,14 +21,7 @@ class SampleNavigation : public ::testing::Test {
     const std::vector<std::string> argv = {
         testing::quorin_run_path(),   "--game",  SAMPLE_GAME_DIR, "--windowed", "1024x768", "--input", input, "--shot",
         (dir_ / "shot.png").string(), shot_frame};
-    testing::ProcessOptions o;
-    o.cwd = dir_.path().string();
-    o.env["XDG_DATA_HOME"] = (dir_ / "data").string();
-    o.env["SDL_AUDIODRIVER"] = "dummy";
-    o.env["QUORIN_LOG_STYLE"] = "never";
-    o.env["QUORIN_LOG"] = "debug";
-    testing::keep_gl_driver_loaded(o);
-    return testing::run_process(argv, o);
+    return testing::run_process(argv, testing::game_run_options(dir_.path()));
   }
 
   testing::TempDir dir_;

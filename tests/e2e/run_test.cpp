@@ -1,5 +1,4 @@
 // The real program on game folders assembled at build time, under the display that CI provides.
-#include "engine/sanitized_child.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -30,14 +29,7 @@ class EndToEnd : public ::testing::Test {
   ProcessResult run(const fs::path& game, std::vector<std::string> extra) const {
     std::vector<std::string> argv = {testing::quorin_run_path(), "--game", game.string(), "--windowed", "1024x768"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    testing::ProcessOptions o;
-    o.cwd = dir_.path().string();
-    o.env["XDG_DATA_HOME"] = (dir_ / "data").string();
-    o.env["SDL_AUDIODRIVER"] = "dummy";
-    o.env["QUORIN_LOG_STYLE"] = "never";
-    o.env["QUORIN_LOG"] = "debug";
-    testing::keep_gl_driver_loaded(o);
-    return testing::run_process(argv, o);
+    return testing::run_process(argv, testing::game_run_options(dir_.path()));
   }
 
   fs::path path(const std::string& name) const { return dir_ / name; }

@@ -1,6 +1,5 @@
 // The real program on small game folders written by each test.
 #include "support/process.h"
-#include "engine/sanitized_child.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +22,7 @@ class ProcessTest : public ::testing::Test {
   }
 
   ProcessOptions options(bool display = true) const {
-    ProcessOptions o;
-    o.cwd = dir_.path().string();
-    o.env["XDG_DATA_HOME"] = (dir_ / "data").string();
-    o.env["SDL_AUDIODRIVER"] = "dummy";
-    o.env["QUORIN_LOG_STYLE"] = "never";
-    o.env["QUORIN_LOG"] = "info";
-    testing::keep_gl_driver_loaded(o);
+    ProcessOptions o = testing::game_run_options(dir_.path(), "info");
     if (!display) {
       // Only X11, so that SDL cannot fall back to its offscreen driver.
       o.env["SDL_VIDEODRIVER"] = "x11";

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,6 +17,29 @@ extern char** environ;
 namespace quorin::testing {
 
 std::string quorin_run_path() { return std::string(QUORIN_BINARY_DIR) + "/app/quorin-run"; }
+
+ProcessOptions game_run_options(const std::filesystem::path& dir, const std::string& log_level) {
+  ProcessOptions o;
+  o.cwd = dir.string();
+  o.env["XDG_DATA_HOME"] = (dir / "data").string();
+  o.env["SDL_AUDIODRIVER"] = "dummy";
+  o.env["QUORIN_LOG_STYLE"] = "never";
+  o.env["QUORIN_LOG"] = log_level;
+  keep_gl_driver_loaded(o);
+  return o;
+}
+
+void keep_gl_driver_loaded(ProcessOptions& options) {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::filesystem::path driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+  if (!std::filesystem::exists(driver)) return;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+  options.env["LD_PRELOAD"] = driver.string();
+#else
+  (void)options;
+#endif
+}
 
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options) {
   std::map<std::string, std::string> env;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,5 +29,15 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
 
 // Path of the built quorin-run program.
 std::string quorin_run_path();
+
+// Options for a quorin-run child that touches nothing of the user's: it runs in `dir`, keeps its
+// settings and saves under dir/data, plays sound on SDL's dummy driver and logs plainly at
+// `log_level`.
+ProcessOptions game_run_options(const std::filesystem::path& dir, const std::string& log_level = "debug");
+
+// Mesa's software driver keeps a few bytes until exit but is unloaded before the leak check runs,
+// which then cannot name it for the suppressions. In sanitizer builds the child preloads it so it
+// stays mapped; nothing changes in other builds.
+void keep_gl_driver_loaded(ProcessOptions& options);
 
 }  // namespace quorin::testing
