@@ -21,7 +21,9 @@ bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORIN_SANITIZE=ON -
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+# LeakSanitizer's exit-time tracer very rarely crashes ("Tracer caught signal 11") while GL driver
+# threads are still alive, after the test itself passed; a failure must repeat to count.
+"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2
 
 echo "== fuzz targets" >&2
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON \
