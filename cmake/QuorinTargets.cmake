@@ -29,6 +29,11 @@ function(quorin_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorin::test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(QUORIN_SANITIZE)
+    # The program's own dlclose wins over libc's for every library it loads.
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:quorin_keep_loaded_objects>)
+    target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+  endif()
   if(ARG_ENVIRONMENT)
     # CTest runs the program through this launcher, both to list its tests and to run them.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${ARG_ENVIRONMENT}")

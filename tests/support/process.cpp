@@ -25,23 +25,27 @@ ProcessOptions game_run_options(const std::filesystem::path& dir, const std::str
   o.env["SDL_AUDIODRIVER"] = "dummy";
   o.env["QUORIN_LOG_STYLE"] = "never";
   o.env["QUORIN_LOG"] = log_level;
-  keep_gl_driver_loaded(o);
   return o;
 }
 
-void keep_gl_driver_loaded(ProcessOptions& options) {
-#if defined(__SANITIZE_ADDRESS__)
-  const std::filesystem::path driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-  if (!std::filesystem::exists(driver)) return;
+namespace {
+
+void keep_libraries_loaded(ProcessOptions& options) {
+#if defined(QUORIN_KEEP_LOADED_LIBRARY)
+  if (options.env.contains("LD_PRELOAD")) return;
   const char* asan = std::getenv("ASAN_OPTIONS");
   options.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
-  options.env["LD_PRELOAD"] = driver.string();
+  options.env["LD_PRELOAD"] = QUORIN_KEEP_LOADED_LIBRARY;
 #else
   (void)options;
 #endif
 }
 
-ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options) {
+}  // namespace
+
+ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& given) {
+  ProcessOptions options = given;
+  keep_libraries_loaded(options);
   std::map<std::string, std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const char* eq = std::strchr(*e, '=');

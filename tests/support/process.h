@@ -25,6 +25,8 @@ struct ProcessOptions {
   std::chrono::milliseconds timeout{60000};
 };
 
+// In sanitizer builds the child never unloads a library (tests/support/keep_loaded.c), so that leaks
+// the GL driver keeps until exit carry the driver's name for the suppressions.
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
 // Path of the built quorin-run program.
@@ -34,10 +36,5 @@ std::string quorin_run_path();
 // settings and saves under dir/data, plays sound on SDL's dummy driver and logs plainly at
 // `log_level`.
 ProcessOptions game_run_options(const std::filesystem::path& dir, const std::string& log_level = "debug");
-
-// Mesa's software driver keeps a few bytes until exit but is unloaded before the leak check runs,
-// which then cannot name it for the suppressions. In sanitizer builds the child preloads it so it
-// stays mapped; nothing changes in other builds.
-void keep_gl_driver_loaded(ProcessOptions& options);
 
 }  // namespace quorin::testing
