@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "platform/pointer_math.h"
+#include "platform/video_driver_choice.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,6 +40,7 @@ Result<Platform> start_platform(std::string_view title, uint32_t width, uint32_t
                                 std::optional<std::pair<int32_t, int32_t>> position) {
   // The close button must give one INPUT_QUIT, not a window close and an SDL_QUIT as well.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  restrict_to_display_drivers();
   auto video = SdlSubsystem::start(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video) {
     log::error(log::Target::Platform, "cannot create window: {}", video.error().message());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace quorin {
 namespace {
 
@@ -45,11 +47,25 @@ TEST(Program, NoGameFolderIsFatal) {
   EXPECT_NE(r.err.find("Morvaneth game folder not found; pass --game <dir>\n"), std::string::npos) << r.err;
 }
 
+TEST(Program, WithoutADisplayStartUpFailsUnlessAHeadlessDriverIsNamed) {
+  // A console with a DRM device could show the game through KMSDRM, which is a display.
+  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine has a DRM device";
+  testing::TempDir dir;
+  dir.write("quorin.qr", "qrTerminate()\n");
+  ProcessOptions o = isolated(dir);
+  o.env["SDL_VIDEODRIVER"] = std::nullopt;
+  o.env["SDL_AUDIODRIVER"] = "dummy";
+  const auto r = run_process({quorin_run_path(), "--windowed", "320x240"}, o);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("startup failed: window was not created\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("GPU: "), std::string::npos) << r.err;
+}
+
 TEST(Program, FolderWithOnlyTheEngineScriptIsTheGameFolder) {
   testing::TempDir dir;
   dir.write("quorin.qr", "-- engine script\n");
   ProcessOptions o = isolated(dir);
-  // No display here: SDL's offscreen driver still gives a GL context, so the engine starts.
+  // No display here, but a driver named by SDL_VIDEODRIVER is used: offscreen still gives a GL context.
   o.env["SDL_VIDEODRIVER"] = "offscreen";
   o.env["SDL_AUDIODRIVER"] = "dummy";
   const auto r = run_process({quorin_run_path(), "--windowed", "320x240"}, o);
