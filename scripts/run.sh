@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and plays the sample game in a window. Without a display
+# Sets up the machine, builds the program and the sample game, and plays it in a window. Without a display
 # it runs under Xvfb instead, takes a screenshot of the opening view and says where it is.
 # Extra arguments go to quorin-run, e.g. `bash scripts/run.sh --opt VIEW FULL`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only what playing needs: the program, and the tools and data of the sample game.
+QUORIN_TARGETS="quorin-run morvaneth_sample" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 game="$root/build/sample/game"
 run=("$root/build/app/quorin-run" --game "$game" --windowed 1280x720)
