@@ -42,8 +42,9 @@ vec3 rcas(ivec2 p) {
 void fs_blit() {
   vec3 c = texture(tex, v_uv).rgb;
   if (blit.sharpness > 0.0) {
-    int height = textureSize(tex, 0).y;
-    c = rcas(ivec2(int(floor(gl_FragCoord.x)), height - 1 - int(floor(gl_FragCoord.y))));
+    // The texel this fragment samples, found from its texture coordinate: the window and the frame
+    // texture differ in size just after a resize and on high-density displays.
+    c = rcas(ivec2(floor(v_uv * vec2(textureSize(tex, 0)))));
   }
   out_color = vec4(min(c * (1.0 + blit.boost), vec3(1.0)), 1.0);
 }

@@ -114,5 +114,20 @@ TEST_F(Blit, BoostAndSharpeningApplyOnlyToTheWindow) {
   EXPECT_EQ(outside[3], 255);
 }
 
+TEST_F(Blit, SharpeningReadsTheFrameWhenTheWindowHasAnotherSize) {
+  // The frame target is resized ahead of the window, as between the two frames around a resize.
+  resize_surface(state(), 1024, 640);
+  rect(SLOT_WHITE, {1, 0, 0, 1}, {0, 0, 1024, 100});
+  rect(SLOT_WHITE, {0.25f, 0.25f, 0.25f, 1}, {0, 100, 1024, 768});
+  present_frame(state(), false);
+
+  const std::vector<uint8_t> plain = read_window(0, 0);
+  const std::vector<uint8_t> sharp = read_window(0, FSR_SHARPNESS);
+  // Flat areas above and below the band's edge look the same sharpened or not.
+  for (uint32_t y : {20u, 100u, 160u, 400u, 760u}) {
+    EXPECT_EQ(pixel(sharp, 1024, 300, y), pixel(plain, 1024, 300, y)) << "window row " << y;
+  }
+}
+
 }  // namespace
 }  // namespace quorin::gfx::testing
