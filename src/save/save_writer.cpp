@@ -5,6 +5,7 @@
 #include "save/save_fields.h"
 #include "save/utf8_repair.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -73,12 +74,24 @@ void append_double(std::string& out, double v) { append_shortest(out, v, -5, 15)
 
 constexpr char HEX[] = "0123456789abcdef";
 
-// Control characters as \b \t \n \f \r or \u00xx; everything else (solidus, DEL, non-ASCII) as is.
-void append_escaped(std::string& out, std::string_view s) {
+// 1: an escape; 2: not ASCII.
+constexpr std::array<uint8_t, 256> BYTE_CLASS = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = 1;
+  t['"'] = t['\\'] = 1;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = 2;
+  return t;
+}();
+
+// Control characters as \b \t \n \f \r or \u00xx; everything else (solidus, DEL, non-ASCII) as
+// is. With `ascii_only`, stops at the first non-ASCII byte and answers false.
+bool append_escaped(std::string& out, std::string_view s, bool ascii_only) {
   size_t start = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    const uint8_t kind = BYTE_CLASS[c];
+    if (kind == 0 || (kind == 2 && !ascii_only)) continue;
+    if (kind == 2) return false;
     out.append(s.data() + start, i - start);
     start = i + 1;
     switch (c) {
@@ -110,11 +123,6 @@ void append_escaped(std::string& out, std::string_view s) {
     }
   }
   out.append(s.data() + start, s.size() - start);
-}
-
-bool is_ascii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }
 
@@ -125,12 +133,12 @@ class Writer {
 
   void write(const std::string& s) {
     out_ += '"';
-    if (is_ascii(s)) {
-      append_escaped(out_, s);
-    } else {
+    const size_t mark = out_.size();
+    if (!append_escaped(out_, s, true)) {
+      out_.resize(mark);
       scratch_.clear();
       append_utf8_repaired(scratch_, s);
-      append_escaped(out_, scratch_);
+      append_escaped(out_, scratch_, false);
     }
     out_ += '"';
   }
