@@ -9,9 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -55,8 +55,7 @@ struct Game {
     journal = d.journal_lines;
   }
   SaveSources sources() {
-    return {lua.get(), world, {}, {}, false, "font.tga", journal, seen, 0, 0.5f, 0.0f, VIEW_NODE,
-            [](uint64_t ch) {
+    return {lua.get(), world, {}, {}, false, "font.tga", journal, seen, 0, 0.5f, 0.0f, VIEW_NODE, [](uint64_t ch) {
               audio::ChannelSnapshot s;
               s.target_volume = 1.0f;
               if (ch < 4) s = {"music/theme.ogg", 0.7f, 0.7f, 2, 0, true, true, true};
