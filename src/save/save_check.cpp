@@ -32,12 +32,23 @@ Status check_id(std::string_view what, uint64_t id, size_t count, std::string_vi
   return Error(fmt::format("{} {} is not a {} id (the game has {})", what, id, kind, count));
 }
 
+// The views a save can record: none yet, or any screen but the "go back" target.
+bool is_saved_view(int32_t view) {
+  return view == 0 || (view >= static_cast<int32_t>(VIEW_NODE) && view <= static_cast<int32_t>(VIEW_JOURNAL) &&
+                       view != static_cast<int32_t>(VIEW_BACK));
+}
+
 Status check_values(const SaveData& data) {
   for (const auto& [name, value] : data.globals)
     if (auto st = check_number(fmt::format("global {}", name), value); !st) return st;
   if (auto st = check_number("yaw", data.yaw); !st) return st;
   if (auto st = check_number("look_y", data.look_y); !st) return st;
   if (auto st = check_name("font", data.font); !st) return st;
+  if (!is_saved_view(data.state)) return Error(fmt::format("state {} is not a view", data.state));
+  if (!is_saved_view(data.prev_state)) return Error(fmt::format("prev_state {} is not a view", data.prev_state));
+  if (data.journal_first > data.journal_lines.size())
+    return Error(
+        fmt::format("journal_first {} is past the {} journal lines", data.journal_first, data.journal_lines.size()));
   if (auto st = check_timers("global_timers", data.global_timers); !st) return st;
   for (size_t i = 0; i < data.rooms.size(); ++i)
     if (auto st = check_timers(fmt::format("room {}", i), data.rooms[i].timers); !st) return st;

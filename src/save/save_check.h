@@ -11,9 +11,9 @@ namespace quorin {
 struct World;
 
 // Numbers finite, asset names relative without a ".." component, channel numbers 1 to 17,
-// timer lists within their limit; with a world, also every id that restoring would apply
-// (current room, each room's nodes and zoom stack, inventory items) names an existing object.
-// Saved lists longer than the world's are fine: restoring passes over the extra elements.
+// timer lists within their limit, view states known, the journal page within its lines; with a world, also every id
+// that restoring would apply (current room, each room's nodes and zoom stack, inventory items) names an existing
+// object. Saved lists longer than the world's are fine: restoring passes over the extra elements.
 Status check_save_data(const SaveData& data, const World* world);
 
 // A name that stays inside the game folder: relative, no ".." component, no NUL byte.

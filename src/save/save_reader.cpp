@@ -111,14 +111,29 @@ class Reader {
 
   // At the opening quote.
   std::string read_string_token() {
-    ++pos_;
     std::string out;
+    read_string_token(out);
+    return out;
+  }
+
+  void read_string_token(std::string& out) {
+    ++pos_;
+    out.clear();
     for (;;) {
+      // Plain ASCII runs are copied whole: almost every save text is nothing else.
+      size_t run = pos_;
+      while (run < text_.size()) {
+        const auto b = static_cast<unsigned char>(text_[run]);
+        if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+        ++run;
+      }
+      out.append(text_.data() + pos_, run - pos_);
+      pos_ = run;
       if (pos_ >= text_.size()) fail("EOF while parsing a string");
       unsigned char c = static_cast<unsigned char>(text_[pos_]);
       if (c == '"') {
         ++pos_;
-        return out;
+        return;
       }
       if (c < 0x20) fail("control character (\\u0000-\\u001F) found while parsing a string");
       if (c != '\\') {
@@ -295,6 +310,10 @@ class Reader {
   }
 
   void read(std::string& out) {
+    if (peek_token("a value") == '"') {
+      read_string_token(out);
+      return;
+    }
     Scalar s = read_scalar("a string");
     if (s.kind != Scalar::String) wrong_type(s, "a string");
     out = std::move(s.s);
@@ -349,16 +368,17 @@ class Reader {
     Reader& r;
   };
 
-  // Opens an array that must be there; `expected` names it for the type fault.
-  void open_array(std::string_view expected) {
-    bool container;
+  // Opens an array that must be there; `expected()` names it for the type fault, built only then.
+  template <typename Describe>
+  void open_array(Describe expected) {
     int c = peek_token("a value");
     if (c == '[') {
       ++pos_;
       return;
     }
-    Scalar s = read_scalar(expected, container);
-    wrong_type(s, expected);
+    const std::string what = expected();
+    Scalar s = read_scalar(what);
+    wrong_type(s, what);
   }
 
   // Before element `index`: true when one follows, false at the closing bracket (consumed).
@@ -394,7 +414,7 @@ class Reader {
   template <typename T>
   void read(std::vector<T>& out) {
     DepthGuard guard(*this);
-    open_array("a sequence");
+    open_array([] { return std::string("a sequence"); });
     out.clear();
     for (size_t i = 0; next_element(i); ++i) {
       T value{};
@@ -406,7 +426,7 @@ class Reader {
   template <typename T, size_t N>
   void read(std::array<T, N>& out) {
     DepthGuard guard(*this);
-    open_array(fmt::format("an array of length {}", N));
+    open_array([] { return fmt::format("an array of length {}", N); });
     for (size_t i = 0; i < N; ++i) {
       if (!next_element(i)) fail(fmt::format("invalid length {}, expected an array of length {}", i, N));
       read(out[i]);
@@ -417,7 +437,7 @@ class Reader {
   template <typename A, typename B>
   void read(std::pair<A, B>& out) {
     DepthGuard guard(*this);
-    open_array("a tuple of size 2");
+    open_array([] { return std::string("a tuple of size 2"); });
     if (!next_element(0)) fail("invalid length 0, expected a tuple of size 2");
     read(out.first);
     if (!next_element(1)) fail("invalid length 1, expected a tuple of size 2");
@@ -429,7 +449,6 @@ class Reader {
   void read(T& out) {
     using Fields = detail::RecordFields<T>;
     DepthGuard guard(*this);
-    const std::string expected = fmt::format("struct {}", Fields::name);
     int c = peek_token("a value");
     if (c == '[') {
       ++pos_;
@@ -444,6 +463,7 @@ class Reader {
       return;
     }
     if (c != '{') {
+      const std::string expected = fmt::format("struct {}", Fields::name);
       Scalar s = read_scalar(expected);
       wrong_type(s, expected);
     }
@@ -462,7 +482,7 @@ class Reader {
         if (c == '}') fail("trailing comma");
       }
       if (c != '"') fail("key must be a string");
-      std::string key = read_string_token();
+      std::string key = read_key();
       if (peek_token("an object") != ':') fail("expected `:`");
       ++pos_;
       size_t index = 0;
@@ -482,6 +502,12 @@ class Reader {
     Fields::visit(out, [&](std::string_view name, auto&) {
       if (!seen[index++]) fail(fmt::format("missing field `{}`", name));
     });
+  }
+
+  // Keys reuse one buffer; the caller's copy is only the short-string kind.
+  std::string read_key() {
+    read_string_token(key_);
+    return key_;
   }
 
   // Checks and passes over one value of any shape; iterative, so depth costs no stack.
@@ -527,6 +553,7 @@ class Reader {
   }
 
   std::string_view text_;
+  std::string key_;
   size_t pos_ = 0;
   int depth_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "sample_save.h"
 
+#include <cmath>
+#include <limits>
+
 namespace quorin::testing {
 
 SaveData sample_save() {
@@ -43,6 +46,25 @@ World sample_world() {
   w.spots.resize(3);
   w.items.resize(3);
   return w;
+}
+
+SaveData odd_values_save() {
+  SaveData d = sample_save();
+  d.globals = {{"inf", std::numeric_limits<double>::infinity()},
+               {"n", 1.0},
+               {"nan", std::nan("")},
+               {"tiny", 5e-324},
+               {"big", 1.7976931348623157e308},
+               {"neg0", -0.0}};
+  d.globals.push_back({std::string("k\xfe\xc3", 3), 3.0});
+  d.yaw = std::numeric_limits<float>::infinity();
+  d.look_y = 1e-45f;
+  static const char label[] =
+      "bad \xff utf8 \xc3\x28 \xe2\x82 \xf0\x9f\x98\x80 \xed\xa0\x80 \x01\x1f\x7f \"\\/ \xc0\xaf end\xe2\x82";
+  d.label = std::string(label, sizeof label - 1);
+  d.font = "\xe9t\xe9";
+  d.journal_lines = {"", "\t\n\r\b\f", std::string("\0x", 2), "\xef\xbf\xbd", "\xf4\x90\x80\x80"};
+  return d;
 }
 
 }  // namespace quorin::testing

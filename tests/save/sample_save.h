@@ -12,4 +12,7 @@ namespace quorin::testing {
 SaveData sample_save();
 World sample_world();
 
+// Values the writer must mend: non-finite numbers, text that is not UTF-8, control characters.
+SaveData odd_values_save();
+
 }  // namespace quorin::testing

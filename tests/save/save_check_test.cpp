@@ -26,6 +26,13 @@ TEST(SaveCheck, AssetNames) {
 TEST(SaveCheck, SampleFitsItsWorld) {
   const World world = testing::sample_world();
   EXPECT_TRUE(check_save_data(testing::sample_save(), &world).ok());
+  // Views a save can hold: none yet (a menu opened before any view), and every screen.
+  for (int32_t view : {0, 4000, 4001, 4002, 4003, 4004, 4005, 4007, 4008}) {
+    SaveData d = testing::sample_save();
+    d.state = d.prev_state = view;
+    d.journal_first = d.journal_lines.size();  // an empty page after the last
+    EXPECT_TRUE(check_save_data(d, &world).ok()) << view;
+  }
 }
 
 TEST(SaveCheck, RefusesWhatCannotBeApplied) {
@@ -43,6 +50,10 @@ TEST(SaveCheck, RefusesWhatCannotBeApplied) {
       {[](SaveData& d) { d.items[1].refusal_audio = "..\\x.ogg"; }, "item 1 sound"},
       {[](SaveData& d) { d.font = "C:\\font.tga"; }, "font"},
       {[](SaveData& d) { d.global_timers.resize(32); }, "more than 31"},
+      {[](SaveData& d) { d.state = 4006; }, "state 4006 is not a view"},
+      {[](SaveData& d) { d.prev_state = 3999; }, "prev_state 3999 is not a view"},
+      {[](SaveData& d) { d.prev_state = 4009; }, "prev_state 4009 is not a view"},
+      {[](SaveData& d) { d.journal_first = 3; }, "journal_first 3 is past the 2 journal lines"},
   };
   for (const auto& [change, message] : cases) {
     SaveData d = testing::sample_save();

@@ -1,13 +1,17 @@
 #include "save/save_writer.h"
+#include "game_sized_save.h"
 #include "sample_save.h"
 #include "save/save_reader.h"
 #include "save/save_slots.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <numbers>
+#include <random>
 
 namespace quorin {
 namespace {
@@ -107,6 +111,53 @@ TEST(SaveWriter, OddValuesStillGiveAReadableText) {
   EXPECT_EQ(back->globals[1].first, "k\xef\xbf\xbd");
   EXPECT_EQ(back->yaw, 0.0f);
   EXPECT_EQ(back->label, "bad \xef\xbf\xbd utf8");
+}
+
+uint64_t fnv1a(std::string_view text) {
+  uint64_t h = 0xcbf29ce484222325u;
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3u;
+  return h;
+}
+
+// Saves written by earlier versions of the writer must compare equal to new ones, byte for byte.
+TEST(SaveWriter, TextIsByteForByteTheEstablishedFormat) {
+  EXPECT_EQ(format_save_data(testing::odd_values_save()),
+            testing::read_text(std::filesystem::path(SAVE_GOLDEN_DIR) / "odd_values.save"));
+  const std::string big = format_save_data(testing::game_sized_save());
+  EXPECT_EQ(big.size(), 184241u);
+  EXPECT_EQ(fnv1a(big), 0xce15925f744bc447u);
+}
+
+// Broken UTF-8 is mended exactly as the JSON library the format was first written with does it.
+TEST(SaveWriter, MendsBrokenTextLikeTheJsonLibrary) {
+  std::vector<std::string> texts = {"\xc3",
+                                    "\xc3(",
+                                    "\xe2\x82",
+                                    "\xe2\x82(",
+                                    "\xed\xa0\x80",
+                                    "\xf4\x90\x80\x80",
+                                    "\xc0\xaf",
+                                    "\xf0\x9f\x98",
+                                    "\xf8\x88\x80\x80\x80",
+                                    "\x80\x80",
+                                    "a\xe0\x80\xaf"
+                                    "b",
+                                    "\xef\xbf\xbe"};
+  std::mt19937 rng(17);
+  const char alphabet[] = {'a',    '"',    '\\',   '\n',   '\x01', '\x7f', '\x80', '\xbf', '\xc2', '\xc3',
+                           '\xe0', '\xed', '\xef', '\xf0', '\xf4', '\xf5', '\xa0', '\x9f', '\x8f', '\x90'};
+  for (int i = 0; i < 3000; ++i) {
+    std::string t(rng() % 9, ' ');
+    for (char& c : t) c = alphabet[rng() % sizeof alphabet];
+    texts.push_back(t);
+  }
+  for (const std::string& text : texts) {
+    SaveData d;
+    d.label = text;
+    const std::string expected =
+        "{\"label\":" + nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ",";
+    ASSERT_TRUE(format_save_data(d).starts_with(expected)) << ::testing::PrintToString(text);
+  }
 }
 
 }  // namespace
