@@ -14,6 +14,7 @@ struct PushedQuad {
   gfx::BlendCode src, dst;
   gfx::Color color;
   std::array<float, 4> box;  // x0, y0, x1, y1 in target pixels, from the screen-space corners
+  std::array<float, 4> uv;   // s0, t0 of the first corner, s1, t1 of the third
 };
 
 inline std::vector<PushedQuad> pushed_quads(const gfx::FrameBuilder& frame) {
@@ -28,7 +29,10 @@ inline std::vector<PushedQuad> pushed_quads(const gfx::FrameBuilder& frame) {
         const float x = (p[0] / p[3] + 1) / 2 * w, y = (1 - p[1] / p[3]) / 2 * h;
         box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
       }
-      out.push_back({batch.slot, batch.src, batch.dst, frame.quad_vertices[first].color, box});
+      const auto& a = frame.quad_vertices[first].uv;
+      const auto& c = frame.quad_vertices[first + 2].uv;
+      out.push_back(
+          {batch.slot, batch.src, batch.dst, frame.quad_vertices[first].color, box, {a[0], a[1], c[0], c[1]}});
     }
   }
   return out;
