@@ -94,60 +94,25 @@ TEST_F(MenuScreenTest, MainPageButtonStates) {
     std::optional<uint32_t> hovered;
     std::vector<Pushed> buttons;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {"no game: continue left out",
-       false,
-       false,
-       false,
-       std::nullopt,
+      {"no game: continue left out", false, false, false, std::nullopt,
        {{40, WHITE, OVER}, {41, WHITE, OVER}, {42, WHITE, OVER}, {43, WHITE, OVER}, {44, WHITE, OVER}}},
-      {"no saves and no game: load and save half grey",
-       false,
-       true,
-       true,
-       std::nullopt,
+      {"no saves and no game: load and save half grey", false, true, true, std::nullopt,
        {{40, WHITE, OVER}, {41, WHITE, OVER}, {42, GREY, OVER}, {43, GREY, OVER}, {44, WHITE, OVER}}},
-      {"hovered button gets an additive cyan copy",
-       true,
-       false,
-       false,
-       2u,
-       {{39, WHITE, OVER},
-        {40, WHITE, OVER},
-        {41, WHITE, OVER},
-        {41, CYAN, ADD},
-        {42, WHITE, OVER},
-        {43, WHITE, OVER},
+      {"hovered button gets an additive cyan copy", true, false, false, 2u,
+       {{39, WHITE, OVER}, {40, WHITE, OVER}, {41, WHITE, OVER}, {41, CYAN, ADD}, {42, WHITE, OVER},
+        {43, WHITE, OVER}, {44, WHITE, OVER}}},
+      {"a disabled button is never highlighted", true, true, false, 3u,
+       {{39, WHITE, OVER}, {40, WHITE, OVER}, {41, WHITE, OVER}, {42, GREY, OVER}, {43, WHITE, OVER},
         {44, WHITE, OVER}}},
-      {"a disabled button is never highlighted",
-       true,
-       true,
-       false,
-       3u,
-       {{39, WHITE, OVER},
-        {40, WHITE, OVER},
-        {41, WHITE, OVER},
-        {42, GREY, OVER},
-        {43, WHITE, OVER},
-        {44, WHITE, OVER}}},
-      {"hover on the hidden continue shows nothing",
-       false,
-       false,
-       false,
-       0u,
+      {"hover on the hidden continue shows nothing", false, false, false, 0u,
        {{40, WHITE, OVER}, {41, WHITE, OVER}, {42, WHITE, OVER}, {43, WHITE, OVER}, {44, WHITE, OVER}}},
-      {"a row item is no button",
-       true,
-       false,
-       false,
-       7u,
-       {{39, WHITE, OVER},
-        {40, WHITE, OVER},
-        {41, WHITE, OVER},
-        {42, WHITE, OVER},
-        {43, WHITE, OVER},
+      {"a row item is no button", true, false, false, 7u,
+       {{39, WHITE, OVER}, {40, WHITE, OVER}, {41, WHITE, OVER}, {42, WHITE, OVER}, {43, WHITE, OVER},
         {44, WHITE, OVER}}},
   };
+  // clang-format on
   fill_menu_pictures();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,6 +293,8 @@ TEST_F(MenuScreenTest, OptionRowsFromTheLeftColumn) {
   EXPECT_EQ(glyphs[3].dst, gfx::BLEND_ONE);
 }
 
+const std::string SPANISH = "espa\xC3\xB1ol";
+
 std::string padded(std::string label, std::string_view value) {
   label.resize(21, ' ');
   return label + std::string(value);
@@ -352,17 +319,8 @@ TEST(OptionPageRows, OptionsPageValues) {
       {"slideshow on", [](Settings& s) { s.QUICKMODE = true; }, 5, padded("slideshow mode", "      ON")},
       {"alternate control off", [](Settings& s) { s.ALT_CONTROL = false; }, 6, padded("alternate control", "DISABLED")},
       {"language en", [](Settings& s) { s.LANGUAGE = "en"; }, 7, padded("language", "      en")},
-      // Aligned by characters: two bytes of UTF-8 are one column.
-      {"language with an accent",
-       [](Settings& s) {
-         s.LANGUAGE =
-             "fran\xC3\xA7"
-             "ais";
-       },
-       7,
-       padded("language",
-              "fran\xC3\xA7"
-              "ais")},
+      // Aligned by characters: the two bytes of the accented letter are one column.
+      {"language with an accent", [](Settings& s) { s.LANGUAGE = SPANISH; }, 7, padded("language", " " + SPANISH)},
       {"language too long is not cut", [](Settings& s) { s.LANGUAGE = "portuguese"; }, 7,
        padded("language", "portuguese")},
   };
