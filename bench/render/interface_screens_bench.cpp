@@ -1,6 +1,6 @@
 // Drawing the interface screens on the CPU at 1920 x 1080: the main menu with a background and a
 // hovered button, the options page with its nine rows and a hovered row, the load page with eleven
-// slot rows, and a full inventory grid. Reports the time per frame as a share of a 60 Hz frame and
+// slot rows, and an inventory of 63 items. Reports the time per frame as a share of a 60 Hz frame and
 // the heap allocations per frame once warm: the row texts are built before, never per frame.
 #include "options/settings.h"
 #include "render/inventory_screen.h"
@@ -9,29 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "allocation_counter.h"
+
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot see that operator new above is the malloc that these free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace quorin::render {
 namespace {
@@ -55,7 +38,7 @@ void measure(benchmark::State& state, const std::function<void(gfx::FrameBuilder
   const size_t quads = frame.quad_vertices.size() / 6, batches = frame.draw_batches.size();
   frame.clear_frame();
 
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = allocation_count();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     draw(frame);
@@ -63,7 +46,7 @@ void measure(benchmark::State& state, const std::function<void(gfx::FrameBuilder
     frame.clear_frame();
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = allocation_count() - before;
   state.counters["quads"] = double(quads);
   state.counters["batches"] = double(batches);
   state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());

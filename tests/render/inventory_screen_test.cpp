@@ -11,12 +11,9 @@
 namespace quorin::render {
 namespace {
 
+using testing::expect_box;
 using testing::pushed_quads;
 using testing::PushedQuad;
-
-void expect_box(const std::array<float, 4>& got, const std::array<float, 4>& want, const std::string& what) {
-  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-3f) << what << " [" << i << "]";
-}
 
 class InventoryScreenTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 namespace quorin::render {
 namespace {
 
+using testing::expect_box;
 using testing::pushed_quads;
 using testing::PushedQuad;
 
@@ -19,10 +20,6 @@ constexpr gfx::Color WHITE = {1, 1, 1, 1};
 constexpr gfx::Color GREY = {0.5f, 0.5f, 0.5f, 1};
 constexpr gfx::Color ROW_GREY = {0.6f, 0.6f, 0.6f, 1};
 constexpr gfx::Color CYAN = {0, 1, 1, 0.5f};
-
-void expect_box(const std::array<float, 4>& got, const std::array<float, 4>& want, const std::string& what) {
-  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-3f) << what << " [" << i << "]";
-}
 
 // A 1024 x 768 target, so logical units are target pixels.
 class MenuScreenTest : public ::testing::Test {

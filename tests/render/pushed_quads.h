@@ -3,8 +3,11 @@
 
 #include "gfx/frame_builder.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace quorin::render::testing {
@@ -36,6 +39,10 @@ inline std::vector<PushedQuad> pushed_quads(const gfx::FrameBuilder& frame) {
     }
   }
   return out;
+}
+
+inline void expect_box(const std::array<float, 4>& got, const std::array<float, 4>& want, const std::string& what) {
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-3f) << what << " [" << i << "]";
 }
 
 }  // namespace quorin::render::testing
