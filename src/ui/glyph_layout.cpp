@@ -1,9 +1,5 @@
 #include "ui/glyph_layout.h"
 
-#include "ui/game_text.h"
-
-#include <string>
-
 namespace quorin::ui {
 
 std::array<float, 4> glyph_cell(unsigned char byte) {
@@ -13,14 +9,9 @@ std::array<float, 4> glyph_cell(unsigned char byte) {
 }
 
 std::vector<GlyphQuad> layout_text(float x, float y, std::string_view text, float scale) {
-  const std::string bytes = string_to_latin1(text);
   std::vector<GlyphQuad> glyphs;
-  glyphs.reserve(bytes.size());
-  const float size = GLYPH_SIZE * scale;
-  for (const char b : bytes) {
-    glyphs.push_back({{x, y, x + size, y + size}, glyph_cell(static_cast<unsigned char>(b))});
-    x += GLYPH_ADVANCE * scale;
-  }
+  glyphs.reserve(text.size());
+  for_each_glyph(x, y, text, scale, [&](const GlyphQuad& g) { glyphs.push_back(g); });
   return glyphs;
 }
 

@@ -2,6 +2,8 @@
 // advancing 10 units, so neighbouring cells overlap.
 #pragma once
 
+#include "ui/game_text.h"
+
 #include <array>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,18 @@ struct GlyphQuad {
 
 // The cell of a byte: column b mod 16, row b div 16, row 0 at the top.
 std::array<float, 4> glyph_cell(unsigned char byte);
+
+// Calls f(GlyphQuad) for each glyph of `text`, as layout_text lays them out, without copying the
+// text: the menu pages draw their rows every frame.
+template <typename F>
+void for_each_glyph(float x, float y, std::string_view text, float scale, F&& f) {
+  const float size = GLYPH_SIZE * scale;
+  for (size_t i = 0; i < text.size();) {
+    const char32_t cp = next_character(text, i);
+    f(GlyphQuad{{x, y, x + size, y + size}, glyph_cell(cp <= 0xFF ? static_cast<unsigned char>(cp) : '?')});
+    x += GLYPH_ADVANCE * scale;
+  }
+}
 
 // The glyphs of `text` (display text, converted to Latin-1 with '?' for what it cannot hold) with
 // the first glyph's top-left at (x, y).

@@ -6,9 +6,9 @@ namespace quorin::ui {
 
 void push_text(gfx::FrameBuilder& frame, float x, float y, std::string_view text, const gfx::Color& color,
                gfx::BlendCode src, gfx::BlendCode dst, float scale) {
-  for (const GlyphQuad& glyph : layout_text(x, y, text, scale)) {
+  for_each_glyph(x, y, text, scale, [&](const GlyphQuad& glyph) {
     frame.push_screen_rect(gfx::SLOT_FONT, src, dst, color, glyph.rect, glyph.uv);
-  }
+  });
 }
 
 void push_captions(gfx::FrameBuilder& frame, const std::vector<PlacedCaption>& captions) {
