@@ -136,7 +136,7 @@ TEST_F(SkyShots, SampleYardUnderEachWeather) {
 
 TEST_F(SkyShots, SampleCloudsMoveBetweenTwoShots) {
   const std::string early = (dir_ / "early.png").string();
-  const Image late = shot(SAMPLE_GAME_DIR, {"--exec", NO_FADE, "--snap", early, "20"}, 260, "late");
+  const Image late = shot(SAMPLE_GAME_DIR, {"--exec", NO_FADE, "--snap", early, "20"}, 200, "late");
   const Image first = read_png(early);
   ASSERT_EQ(first.width, late.width);
   if (late.width != 1024) return;
