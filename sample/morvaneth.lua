@@ -1,10 +1,15 @@
 -- Wickmere: the sample game built with the engine. A yard under an open sky, a tower of two
--- rooms, a ledger to read up close. It is test data and a demonstration of the script interface,
+-- rooms, a ledger to read up close, and the tower's roof out in the rain; dusk falls on the yard
+-- once the roof has been seen. It is test data and a demonstration of the script interface,
 -- compiled at build time into morvaneth.qr; its pictures are drawn by the generator beside it.
 
 local ROOM, NODE, ZOOM, SPOT = 2000, 2001, 2002, 2003
 local SHOW_TEXT, CALL_LUA, ZOOM_OUT = 30, 31, 32
 local ZOOM_TEXTURE = 2002
+-- Weather switches and the ambience keys of sky, clouds and face tint.
+local CLEAR_SKY, RAIN = 1030, 1032
+local AMBIENCE_SKY, AMBIENCE_CLOUDS, AMBIENCE_TINT = 1042, 1043, 1044
+local DUSK = 317
 -- Pointer shapes: every one draws cursor_def.tga until a game loads its own with qrCursor.
 local HOVER_LOOK, HOVER_WALK = 21, 24
 
@@ -53,6 +58,7 @@ qrBegin(NODE)
 faces("hall")
 spot("yard_door", 400, 380, 224, 644, 1, ROOM, "wickmere_yard", HOVER_WALK)
 spot("desk_arch", 380, 300, 264, 724, 3, NODE, "tower_desk", HOVER_WALK)
+spot("roof_stair", 400, 340, 224, 684, 4, ROOM, "wickmere_roof", HOVER_WALK)
 qrEnd(NODE)
 
 qrCreate(NODE, "tower_desk")
@@ -73,15 +79,51 @@ qrEnd(ZOOM)
 
 qrEnd(ROOM)
 
+-- The roof --------------------------------------------------------------------------------------
+
+qrCreate(ROOM, "wickmere_roof")
+qrBegin(ROOM)
+qrOnEnter("enter_roof")
+
+qrCreate(NODE, "roof_top")
+qrBegin(NODE)
+faces("roof")
+spot("trapdoor", 392, 392, 240, 240, 6, ROOM, "wickmere_tower", HOVER_WALK)
+qrEnd(NODE)
+
+qrEnd(ROOM)
+
 -- What happens ----------------------------------------------------------------------------------
 
 local visited_tower = false
+local visited_roof = false
+
+local function weather(clear, rain)
+  if clear then qrEnable(CLEAR_SKY) else qrDisable(CLEAR_SKY) end
+  if rain then qrEnable(RAIN) else qrDisable(RAIN) end
+end
 
 function enter_yard()
-  qrFeedback("Frost on the cobbles. Someone has left the tower door ajar.")
+  weather(true, false)
+  if visited_roof then
+    -- The sky, the clouds and the light drift toward dusk over the next minutes.
+    qrSetAmbience(AMBIENCE_SKY, DUSK)
+    qrSetAmbience(AMBIENCE_CLOUDS, DUSK)
+    qrSetAmbience(AMBIENCE_TINT, DUSK)
+    qrFeedback("The light is going. Dusk has crept into the yard.")
+  else
+    qrFeedback("Frost on the cobbles. Someone has left the tower door ajar.")
+  end
+end
+
+function enter_roof()
+  weather(false, true)
+  visited_roof = true
+  qrFeedback("Rain sweeps across the roof. Far below, the yard lies dry.")
 end
 
 function enter_tower()
+  weather(true, false)
   if not visited_tower then
     visited_tower = true
     qrFeedback("Dust, and the smell of lamp oil.")

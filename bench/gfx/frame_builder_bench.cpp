@@ -4,6 +4,7 @@
 // the heap allocations per frame once warm.
 #include "gfx/frame_builder.h"
 #include "gfx/frame_submit.h"
+#include "null_frame_backend.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,19 +33,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace quorin::gfx {
 namespace {
-
-// Discards everything; only the CPU side of submission is measured.
-class NullBackend final : public FrameBackend {
- public:
-  uint64_t capacity = INITIAL_VERTEX_CAPACITY;
-  uint64_t vertex_capacity() const override { return capacity; }
-  void grow_vertex_buffer(uint64_t bytes) override { capacity = bytes; }
-  void write_vertices(std::span<const QuadVertex> v) override { benchmark::DoNotOptimize(v.data()); }
-  void begin_frame_pass() override {}
-  void draw(const Viewport& v, PipelineKey, uint32_t, uint32_t, uint32_t) override { benchmark::DoNotOptimize(&v); }
-  void capture_frame() override {}
-  void present_to_window(float, float) override {}
-};
 
 Mat4 multiply(const Mat4& a, const Mat4& b) {
   Mat4 out{};

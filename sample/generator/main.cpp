@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   std::vector<Job> jobs;
   for (int face = 1; face <= 6; ++face) {
     jobs.push_back([face] { return quorin::sample::yard_face(face); });
+    jobs.push_back([face] { return quorin::sample::roof_face(face); });
     jobs.push_back([face] {
       std::vector<ScenePicture> v;
       v.push_back(quorin::sample::hall_face(face));

@@ -169,6 +169,33 @@ std::vector<ScenePicture> yard_face(int face) {
   return out;
 }
 
+std::vector<ScenePicture> roof_face(int face) {
+  Canvas picture(FACE_SIZE, FACE_SIZE, Rgba{1, 1, 1, 1}), mask(FACE_SIZE, FACE_SIZE, Rgba{0, 0, 0, 1});
+  const Rgba wall{0.50f, 0.48f, 0.45f, 1};
+  if (face == 6) {
+    for (unsigned y = 0; y < FACE_SIZE; ++y) {
+      for (unsigned x = 0; x < FACE_SIZE; ++x) picture.set(x, y, stone(float(x), float(y), 192, 128, wall));
+    }
+    picture.fill_rect(392, 392, 632, 632, Rgba{0.16f, 0.11f, 0.07f, 1});  // the trapdoor
+    picture.fill_rect(404, 404, 620, 620, Rgba{0.34f, 0.24f, 0.15f, 1});
+  } else if (face != 5) {
+    // The parapet: merlons and gaps, the same height where two faces meet.
+    for (unsigned y = 600; y < FACE_SIZE; ++y) {
+      for (unsigned x = 0; x < FACE_SIZE; ++x) {
+        const bool merlon = (x + 48) % 256 < 160;
+        if (!merlon && y < 720) continue;
+        const float shade = 0.6f + 0.4f * smoothstep(1024, 600, float(y));
+        picture.set(x, y, scaled(stone(float(x), float(y), 96, 48, wall), shade));
+        mask.set(x, y, Rgba{1, 1, 1, 1});
+      }
+    }
+  }
+  std::vector<ScenePicture> out;
+  out.push_back({face_name("roof", face) + ".jpg", false, std::move(picture)});
+  if (face != 6) out.push_back({face_name("roof", face) + "_msk.tga", true, std::move(mask)});
+  return out;
+}
+
 ScenePicture hall_face(int face) {
   Canvas c(FACE_SIZE, FACE_SIZE);
   if (face == 5) {
@@ -179,6 +206,7 @@ ScenePicture hall_face(int face) {
     paint_stone_wall(c, Rgba{0.52f, 0.48f, 0.42f, 1});
     if (face == 1) paint_arch(c, 400, 624, 380, Rgba{0.86f, 0.90f, 0.93f, 1}, 0.2f);   // daylight: the yard
     if (face == 3) paint_arch(c, 380, 644, 300, Rgba{0.16f, 0.12f, 0.08f, 1}, -0.6f);  // lamplight beyond
+    if (face == 4) paint_arch(c, 400, 624, 340, Rgba{0.10f, 0.09f, 0.08f, 1}, 0.3f);   // the stair up
     if (face == 2) glow(c, 512, 420, 260, Rgba{1.0f, 0.75f, 0.45f, 0.18f});
   }
   return {face_name("hall", face) + ".jpg", false, std::move(c)};

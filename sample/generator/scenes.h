@@ -20,6 +20,8 @@ struct ScenePicture {
 
 // Face f (1..6) of the yard node, with its mask when the face shows sky.
 std::vector<ScenePicture> yard_face(int face);
+// Face f of the tower's roof: a parapet under the open sky, and a trapdoor in the floor.
+std::vector<ScenePicture> roof_face(int face);
 ScenePicture hall_face(int face);
 ScenePicture desk_face(int face);
 // The open ledger on the desk, 800 x 472 (the engine widens it to the 1024 x 640 scene).

@@ -26,7 +26,7 @@ Engine::Engine(EngineParts parts)
       renderer(std::move(parts.renderer)),
       platform(std::move(parts.platform)),
       audio(audio::start_audio()),
-      sky_dome(build_sky_dome()),
+      sky_dome(render::build_sky_dome()),
       launch_options(std::move(parts.launch_options)) {}
 
 Engine::~Engine() {

@@ -8,7 +8,6 @@
 
 #include "archive/asset_source.h"
 #include "audio/audio_output.h"
-#include "engine/ambience_blend.h"
 #include "engine/camera_state.h"
 #include "engine/caption_state.h"
 #include "engine/fade_state.h"
@@ -18,13 +17,14 @@
 #include "engine/message_history.h"
 #include "engine/prompt_state.h"
 #include "engine/render_fx.h"
-#include "engine/sky_dome.h"
 #include "engine/subtitle_cues.h"
 #include "engine/video_player.h"
 #include "gfx/gpu_state.h"
 #include "main/launch_options.h"
 #include "options/settings.h"
 #include "platform/platform.h"
+#include "render/ambience_blend.h"
+#include "render/sky_dome.h"
 #include "script/lua_state.h"
 #include "world/world.h"
 
@@ -103,8 +103,8 @@ struct Engine : std::enable_shared_from_this<Engine> {
   uint8_t cursor_state = 0;  // 0 plain, 1 item put back, 2 over the inventory, 3 over a target
   std::string font_name;
   std::optional<VideoPlayer> video_player;
-  std::vector<DomeVertex> sky_dome;
-  AmbienceBlend ambience_blend;
+  std::vector<render::SkyVertex> sky_dome;
+  render::AmbienceBlend ambience_blend;
   // Every clock reading of the loop, the frame tick and the waits goes through here, so that tests
   // can drive time by hand.
   Clock::time_point (*clock_now)() = &Clock::now;

@@ -36,6 +36,7 @@ void render_frame(Engine& engine, bool present) {
   state.fov_swing_dir = &engine.render_fx.fov_swing_dir;
   state.fade = {&engine.fade_state.fade_alpha, &engine.fade_state.fade_active};
   state.fx.tint_color = engine.ambience_blend.tint_color;
+  state.sky = {&engine.ambience_blend, engine.ambience_ids, engine.sky_dome};
   state.fx.now = engine.clock_now();
   state.fx.lightning_start = &engine.render_fx.lightning_start;
   state.fx.flicker_start = &engine.render_fx.flicker_start;

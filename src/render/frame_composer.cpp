@@ -46,6 +46,7 @@ SceneInputs scene_inputs(const FrameState& st) {
   in.fx.dim_flicker = s.fx[FX_DIM_FLICKER];
   in.fade = st.fade;
   in.frame_step = st.frame_step;
+  in.sky = st.sky;
   return in;
 }
 

@@ -7,6 +7,7 @@
 #include "options/settings.h"
 #include "render/camera_state.h"
 #include "render/panorama_layers.h"
+#include "render/sky_layers.h"
 #include "ui/caption_layout.h"
 #include "world/world.h"
 
@@ -35,6 +36,7 @@ struct FrameState {
   uint32_t* fov_swing_dir = nullptr;
   FadeProgress fade;
   FaceEffects fx;  // switches, tint and clocks; filled from the settings by compose_frame
+  SkyState sky;
   bool* capture_requested = nullptr;
   double wall_seconds = 0;  // since 1970; negative for a clock before then
 

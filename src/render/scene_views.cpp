@@ -2,6 +2,7 @@
 
 #include "render/camera_projection.h"
 #include "render/cube_faces.h"
+#include "render/sky_layers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,24 +12,12 @@ namespace quorin::render {
 namespace {
 
 constexpr gfx::Color WHITE = {1, 1, 1, 1};
-constexpr size_t FX_CLEAR_SKY = 0, FX_NIGHT = 1, FX_RAIN = 2, FX_OVERCAST = 3;
+constexpr size_t FX_NIGHT = 1;
 
 gfx::Color fill_color(float g) { return {0.05f * g, 0.12f * g, 0.13f * g, 1}; }
 gfx::Color border_color(float g) { return {0.3f * g, 0.65f * g, 0.7f * g, 1}; }
 
-bool sky_weather(const Settings& s) { return s.fx[FX_CLEAR_SKY] || s.fx[FX_OVERCAST] || s.fx[FX_RAIN]; }
-
-// The cloud, rain and gradient layers are not built yet. Until they are, the sky is plain white and
-// the mask layer is skipped, so pictures multiplied over it keep their own colours.
-void draw_sky(gfx::FrameBuilder& frame, const gfx::Mat4& matrix) {
-  draw_cube_faces(frame, matrix, false, 0, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
-}
-
-void draw_zoom_sky(gfx::FrameBuilder& frame) {
-  const gfx::Vec2 size = picture_scene_size(frame, gfx::SLOT_ZOOM);
-  frame.push_screen_rect(gfx::SLOT_WHITE, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE, {0, 64, size.x, 64 + size.y},
-                         {0, 0, 1, 1});
-}
+bool sky_shows(const Settings& s) { return s.SKY_DETAIL != -1 && sky_weather(s) != Weather::None; }
 
 const Room& current_room(const World& world) {
   return world.current_room < world.rooms.size() ? world.rooms[world.current_room] : world.rooms[0];
@@ -142,10 +131,11 @@ float hotspot_pulse(double wall_seconds) {
 
 void draw_node_view(gfx::FrameBuilder& frame, SceneInputs& in) {
   const Settings& s = *in.settings;
-  const bool multiply = s.SKY_DETAIL != -1 && sky_weather(s);
   const gfx::Mat4 matrix = camera_matrix(*in.camera, in.fov, projection_target(frame));
+  const bool multiply = sky_shows(s);
+  draw_sky(frame, s, in.sky, matrix, in.frame_step, false);
+  if (in.sky.blend) in.fx.tint_color = in.sky.blend->tint_color;  // after this frame's blend step
   if (multiply) {
-    draw_sky(frame, matrix);
     draw_faces(frame, matrix, gfx::BLEND_DST, gfx::BLEND_ZERO, in.fx);
   } else {
     draw_faces(frame, matrix, gfx::BLEND_ONE, gfx::BLEND_ONE, in.fx);
@@ -160,8 +150,8 @@ void draw_zoom_view(gfx::FrameBuilder& frame, SceneInputs& in) {
   if (s.fx[FX_NIGHT]) {
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, {0.1f, 0.1f, 0.5f, 0.5f});
-  } else if (s.SKY_DETAIL != -1 && frame.slots[gfx::SLOT_ZOOM_MASK].filled && sky_weather(s)) {
-    draw_zoom_sky(frame);
+  } else if (frame.slots[gfx::SLOT_ZOOM_MASK].filled && sky_shows(s)) {
+    draw_sky(frame, s, in.sky, camera_matrix(*in.camera, in.fov, projection_target(frame)), in.frame_step, true);
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_DST, gfx::BLEND_ZERO, WHITE);
   } else {
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);

@@ -6,6 +6,7 @@
 #include "options/settings.h"
 #include "render/camera_state.h"
 #include "render/panorama_layers.h"
+#include "render/sky_layers.h"
 #include "world/world.h"
 
 #include <array>
@@ -51,6 +52,7 @@ struct SceneInputs {
   FaceEffects fx;
   FadeProgress fade;
   float frame_step = 1;
+  SkyState sky;
 };
 
 void draw_node_view(gfx::FrameBuilder& frame, SceneInputs& in);

@@ -1,9 +1,9 @@
 // The real program's composed frames, read back from its screenshots.
+#include "png_image.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <array>
 #include <cstdint>
@@ -17,28 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Image {
-  uint32_t width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-
-  std::array<uint8_t, 3> at(uint32_t x, uint32_t y) const {
-    const size_t i = (size_t{y} * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-};
-
-Image read_png(const fs::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Image out;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return out;
-  image.format = PNG_FORMAT_RGBA;
-  out.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
-  out.width = image.width;
-  out.height = image.height;
-  return out;
-}
+using testing::Image;
+using testing::read_png;
 
 constexpr std::array<uint8_t, 3> WHITE = {255, 255, 255};
 constexpr std::array<uint8_t, 3> BLACK = {0, 0, 0};

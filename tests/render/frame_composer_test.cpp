@@ -399,9 +399,10 @@ TEST_F(ComposeTest, ZoomPictureLayersByNightSkyAndMask) {
         zoom_src.push_back(q.src);
         expect_box(q.box, {0, 64, 1025, 64 + 472 * 1.3564453125f}, c.name);
       }
-      if (q.slot == gfx::SLOT_WHITE && q.src == gfx::BLEND_ONE && q.color[0] == 1) {
+      if (q.slot == gfx::SLOT_ZOOM_MASK) {
         sky = true;
-        expect_box(q.box, {0, 64, 1025, 64 + 472 * 1.3564453125f}, c.name + ": sky under the picture");
+        EXPECT_EQ(q.src, gfx::BLEND_SRC) << c.name;
+        expect_box(q.box, {0, 64, 1025, 64 + 472 * 1.3564453125f}, c.name + ": mask under the picture");
       }
     }
     EXPECT_EQ(zoom_src, c.zoom_src) << c.name;
