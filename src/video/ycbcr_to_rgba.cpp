@@ -38,9 +38,16 @@ inline std::uint32_t pixel(std::int32_t yv, std::int32_t u, std::int32_t v) {
 
 inline void store(std::uint8_t* out, std::uint32_t px) { std::memcpy(out, &px, 4); }
 
+// Wider vectors where the processor has them, chosen once at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUORIN_VECTOR_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define QUORIN_VECTOR_CLONES
+#endif
+
 // Kept free of branches and lookups so the compiler can work on many pixels at once.
-void convert_run(const std::uint8_t* __restrict y, const std::uint8_t* __restrict cb, const std::uint8_t* __restrict cr,
-                 std::size_t n, std::uint8_t* __restrict out) {
+QUORIN_VECTOR_CLONES void convert_run(const std::uint8_t* __restrict y, const std::uint8_t* __restrict cb,
+                                      const std::uint8_t* __restrict cr, std::size_t n, std::uint8_t* __restrict out) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t yv = (std::int32_t{y[i]} - 16) * Y_GAIN;
     store(out + 4 * i, pixel(yv, std::int32_t{cb[i]} - 128, std::int32_t{cr[i]} - 128));
@@ -48,8 +55,9 @@ void convert_run(const std::uint8_t* __restrict y, const std::uint8_t* __restric
 }
 
 // Chroma at half the luma width: one chroma pair serves two pixels; `n` is even.
-void convert_run_halved(const std::uint8_t* __restrict y, const std::uint8_t* __restrict cb,
-                        const std::uint8_t* __restrict cr, std::size_t n, std::uint8_t* __restrict out) {
+QUORIN_VECTOR_CLONES void convert_run_halved(const std::uint8_t* __restrict y, const std::uint8_t* __restrict cb,
+                                             const std::uint8_t* __restrict cr, std::size_t n,
+                                             std::uint8_t* __restrict out) {
   for (std::size_t k = 0; k < n / 2; ++k) {
     const std::int32_t u = std::int32_t{cb[k]} - 128, v = std::int32_t{cr[k]} - 128;
     store(out + 8 * k, pixel((std::int32_t{y[2 * k]} - 16) * Y_GAIN, u, v));
