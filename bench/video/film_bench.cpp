@@ -3,17 +3,15 @@
 // up while it stays above 1. The float yardstick with a fresh frame per picture runs beside the
 // fixed-point conversion into a reused buffer, so their ratio holds under any load.
 #include <benchmark/benchmark.h>
-#include <ogg/ogg.h>
-#include <theora/theoradec.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "decode_pictures.h"
 #include "float_conversion.h"
 #include "theora_writer/theora_writer.h"
-#include "video/ogg_packet_reader.h"
-#include "video/theora_planes.h"
 #include "video/video_player.h"
 #include "video/ycbcr_to_rgba.h"
 
@@ -44,43 +42,6 @@ const std::vector<std::uint8_t>& film(int content) {
   return content == BARS ? bars : textured;
 }
 
-// Decodes the whole film and hands each picture to `use`; returns the pictures decoded.
-template <typename Use>
-std::uint32_t decode_film(const std::vector<std::uint8_t>& bytes, Use&& use) {
-  video::OggPacketReader reader(bytes);
-  th_info info;
-  th_comment comment;
-  th_info_init(&info);
-  th_comment_init(&comment);
-  th_setup_info* setup = nullptr;
-  th_dec_ctx* decoder = nullptr;
-  std::int64_t number = 0;
-  std::uint32_t pictures = 0;
-  for (auto packet = reader.next(); packet && *packet; packet = reader.next()) {
-    ogg_packet op{};
-    op.packet = (*packet)->data.data();
-    op.bytes = static_cast<long>((*packet)->data.size());
-    op.b_o_s = (*packet)->bos ? 1 : 0;
-    op.granulepos = -1;
-    op.packetno = number++;
-    if (number <= 3) {
-      th_decode_headerin(&info, &comment, &setup, &op);
-      if (number == 3) decoder = th_decode_alloc(&info, setup);
-      continue;
-    }
-    th_ycbcr_buffer planes;
-    if (decoder == nullptr || th_decode_packetin(decoder, &op, nullptr) < 0) continue;
-    if (th_decode_ycbcr_out(decoder, planes) != 0) continue;
-    use(video::picture_of(planes), video::PictureRegion{info.pic_x, info.pic_y, info.pic_width, info.pic_height});
-    ++pictures;
-  }
-  th_decode_free(decoder);
-  th_setup_free(setup);
-  th_comment_clear(&comment);
-  th_info_clear(&info);
-  return pictures;
-}
-
 void report(benchmark::State& state, std::uint64_t frames) {
   state.SetLabel(state.range(0) == BARS ? "bars" : "textured");
   state.counters["x_stream_rate"] = benchmark::Counter(static_cast<double>(frames) / FPS, benchmark::Counter::kIsRate);
@@ -90,9 +51,10 @@ void BM_Film_DecodeOnly(benchmark::State& state) {
   const auto& bytes = film(static_cast<int>(state.range(0)));
   std::uint64_t frames = 0;
   for (auto _ : state) {
-    frames += decode_film(bytes, [](const video::YCbCrPicture& picture, const video::PictureRegion&) {
-      benchmark::DoNotOptimize(picture.y.data.data());
-    });
+    frames +=
+        video::reference::decode_pictures(bytes, [](const video::YCbCrPicture& picture, const video::PictureRegion&) {
+          benchmark::DoNotOptimize(picture.y.data.data());
+        });
   }
   report(state, frames);
 }
@@ -102,11 +64,12 @@ void BM_Film_DecodeFloatFreshFrames(benchmark::State& state) {
   const auto& bytes = film(static_cast<int>(state.range(0)));
   std::uint64_t frames = 0;
   for (auto _ : state) {
-    frames += decode_film(bytes, [](const video::YCbCrPicture& picture, const video::PictureRegion& region) {
-      std::vector<std::uint8_t> rgba;
-      video::reference::float_ycbcr_to_rgba(picture, region, rgba);
-      benchmark::DoNotOptimize(rgba.data());
-    });
+    frames += video::reference::decode_pictures(
+        bytes, [](const video::YCbCrPicture& picture, const video::PictureRegion& region) {
+          std::vector<std::uint8_t> rgba;
+          video::reference::float_ycbcr_to_rgba(picture, region, rgba);
+          benchmark::DoNotOptimize(rgba.data());
+        });
   }
   report(state, frames);
 }
@@ -116,10 +79,11 @@ void BM_Film_DecodeFixedReusedFrames(benchmark::State& state) {
   std::uint64_t frames = 0;
   std::vector<std::uint8_t> rgba;
   for (auto _ : state) {
-    frames += decode_film(bytes, [&](const video::YCbCrPicture& picture, const video::PictureRegion& region) {
-      video::ycbcr_to_rgba(picture, region, rgba);
-      benchmark::DoNotOptimize(rgba.data());
-    });
+    frames += video::reference::decode_pictures(
+        bytes, [&](const video::YCbCrPicture& picture, const video::PictureRegion& region) {
+          video::ycbcr_to_rgba(picture, region, rgba);
+          benchmark::DoNotOptimize(rgba.data());
+        });
   }
   report(state, frames);
 }

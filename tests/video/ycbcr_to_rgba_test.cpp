@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <ogg/ogg.h>
-#include <theora/theoradec.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <functional>
 #include <random>
 
+#include "decode_pictures.h"
 #include "float_conversion.h"
 #include "theora_writer/theora_writer.h"
-#include "video/ogg_packet_reader.h"
-#include "video/theora_planes.h"
 #include "video/ycbcr_to_rgba.h"
 
 namespace quorin::video {
@@ -189,42 +185,6 @@ TEST(YCbCrToRgba, WithinOneOfTheFloatFormulaForAnyLayout) {
   }
 }
 
-// Decodes a whole clip with the Theora decoder and hands each picture to `check`.
-void for_each_decoded_picture(const std::vector<std::uint8_t>& clip,
-                              const std::function<void(const YCbCrPicture&, const PictureRegion&)>& check) {
-  OggPacketReader reader(clip);
-  th_info info;
-  th_comment comment;
-  th_info_init(&info);
-  th_comment_init(&comment);
-  th_setup_info* setup = nullptr;
-  th_dec_ctx* decoder = nullptr;
-  std::int64_t number = 0;
-  for (auto packet = reader.next(); packet && *packet; packet = reader.next()) {
-    ogg_packet op{};
-    op.packet = (*packet)->data.data();
-    op.bytes = static_cast<long>((*packet)->data.size());
-    op.b_o_s = (*packet)->bos ? 1 : 0;
-    op.granulepos = -1;
-    op.packetno = number++;
-    if (number <= 3) {
-      ASSERT_GT(th_decode_headerin(&info, &comment, &setup, &op), 0);
-      if (number == 3) decoder = th_decode_alloc(&info, setup);
-      ASSERT_NE(decoder == nullptr, number == 3);
-      continue;
-    }
-    th_ycbcr_buffer planes;
-    ASSERT_EQ(th_decode_packetin(decoder, &op, nullptr) < 0, false);
-    ASSERT_EQ(th_decode_ycbcr_out(decoder, planes), 0);
-    check(picture_of(planes), {info.pic_x, info.pic_y, info.pic_width, info.pic_height});
-  }
-  EXPECT_GT(number, 3);
-  th_decode_free(decoder);
-  th_setup_free(setup);
-  th_comment_clear(&comment);
-  th_info_clear(&info);
-}
-
 TEST(YCbCrToRgba, WithinOneOfTheFloatFormulaOnDecodedFrames) {
   namespace tw = theora_writer;
   const tw::ClipSpec specs[] = {
@@ -234,11 +194,9 @@ TEST(YCbCrToRgba, WithinOneOfTheFloatFormulaOnDecodedFrames) {
   };
   for (const auto& spec : specs) {
     SCOPED_TRACE(::testing::Message() << spec.width << "x" << spec.height);
-    int pictures = 0;
-    for_each_decoded_picture(tw::moving_bars(spec), [&](const YCbCrPicture& picture, const PictureRegion& region) {
-      ++pictures;
-      expect_near_float(picture, region);
-    });
+    const int pictures = reference::decode_pictures(
+        tw::moving_bars(spec),
+        [&](const YCbCrPicture& picture, const PictureRegion& region) { expect_near_float(picture, region); });
     EXPECT_EQ(pictures, 2);
   }
 }
