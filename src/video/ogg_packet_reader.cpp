@@ -8,6 +8,8 @@
 #include <deque>
 #include <utility>
 
+#include "base/log.h"
+
 namespace quorin::video {
 
 namespace {
@@ -25,7 +27,7 @@ struct Stream {
 struct OggPacketReader::State {
   std::span<const std::uint8_t> bytes;
   std::size_t fed = 0;
-  std::size_t page_start = 0;  // offset of the page being read, for messages
+  std::size_t page_end = 0;  // offset just past the last page read
   ogg_sync_state sync{};
   std::deque<Stream> streams;
   std::optional<std::uint32_t> only;
@@ -43,15 +45,22 @@ struct OggPacketReader::State {
     return nullptr;
   }
 
-  // Reads the next page into `page`; false at the end of the data.
+  // Reads the next page into `page`; false at the end of the data. Bytes that hold no valid page (junk,
+  // a damaged page) are passed over: the stream goes on at the next page that checks out.
   Result<bool> next_page(ogg_page& page) {
     for (;;) {
       const int got = ogg_sync_pageout(&sync, &page);
       if (got == 1) {
-        page_start += static_cast<std::size_t>(page.header_len + page.body_len);
+        const std::size_t page_len = static_cast<std::size_t>(page.header_len + page.body_len);
+        const std::size_t at = read_offset() - page_len;
+        if (at > page_end) {
+          log::warn(log::Target::Video, "ogg: skipped {} bytes holding no valid page before byte {}", at - page_end,
+                    at);
+        }
+        page_end = at + page_len;
         return true;
       }
-      if (got < 0) return Error(fmt::format("ogg: no valid page at byte {}", page_start));
+      if (got < 0) continue;  // libogg dropped bytes to find the next page
       if (fed == bytes.size()) return false;
       const std::size_t n = std::min(FEED_BYTES, bytes.size() - fed);
       char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
@@ -61,6 +70,9 @@ struct OggPacketReader::State {
       fed += n;
     }
   }
+
+  // Offset in the file of the first byte libogg has not consumed yet.
+  std::size_t read_offset() const { return fed - static_cast<std::size_t>(sync.fill - sync.returned); }
 };
 
 OggPacketReader::OggPacketReader(std::span<const std::uint8_t> bytes) : state_(std::make_unique<State>()) {

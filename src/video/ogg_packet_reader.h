@@ -27,8 +27,9 @@ class OggPacketReader {
   OggPacketReader& operator=(const OggPacketReader&) = delete;
   ~OggPacketReader();
 
-  // The next packet; empty at the end of the data (a cut-off last page is dropped). The error reads
-  // "ogg: ..." for bytes that are not Ogg pages.
+  // The next packet; empty at the end of the data (a cut-off last page is dropped). Bytes between pages
+  // that hold no valid page are skipped with a warning, and a packet cut by a lost page is dropped.
+  // Errors: "ogg: out of memory", "ogg: more than {} streams".
   Result<std::optional<OggPacket>> next();
 
   // From now on pages of every other stream are passed over without being assembled.

@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "video/ogg_packet_reader.h"
+#include "video/theora_planes.h"
 #include "video/ycbcr_to_rgba.h"
 
 namespace quorin::video {
@@ -61,22 +62,6 @@ ogg_packet as_ogg_packet(OggPacket& p, std::int64_t number) {
   return op;
 }
 
-PlaneView plane_view(const th_img_plane& plane) {
-  PlaneView view;
-  view.width = plane.width > 0 ? static_cast<std::uint32_t>(plane.width) : 0;
-  view.height = plane.height > 0 ? static_cast<std::uint32_t>(plane.height) : 0;
-  view.stride = plane.stride;
-  if (plane.data == nullptr || view.width == 0 || view.height == 0) return view;
-  const std::int64_t step = plane.stride < 0 ? -std::int64_t{plane.stride} : plane.stride;
-  const std::int64_t last_row = std::int64_t{view.height - 1} * step;
-  const std::size_t bytes = static_cast<std::size_t>(last_row) + view.width;
-  // Bottom-up rows: the lowest address is the last row.
-  const std::uint8_t* base = plane.stride < 0 ? plane.data - last_row : plane.data;
-  view.data = {base, bytes};
-  view.offset = plane.stride < 0 ? last_row : 0;
-  return view;
-}
-
 struct TheoraSetup {
   th_info info;
   th_comment comment;
@@ -116,6 +101,7 @@ Status video_thread(std::vector<std::uint8_t> bytes, QueueSender<VideoFrame>& fr
   std::int64_t packet_number = 0;
   PictureRegion region;
   std::uint64_t sent = 0;
+  auto pool = std::make_shared<FramePool>(FRAME_POOL_KEEP);
   auto finish = [&]() -> Status {
     if (headers_done) return {};
     return Error("no Theora stream");
@@ -166,10 +152,12 @@ Status video_thread(std::vector<std::uint8_t> bytes, QueueSender<VideoFrame>& fr
     th_ycbcr_buffer planes;
     if (th_decode_ycbcr_out(theora.decoder, planes) != 0) continue;
     VideoFrame frame;
+    frame.pixels = pool->take();
+    frame.pool = pool;
     frame.width = region.width;
     frame.height = region.height;
     frame.number = sent;
-    ycbcr_to_rgba({plane_view(planes[0]), plane_view(planes[1]), plane_view(planes[2])}, region, frame.pixels);
+    ycbcr_to_rgba(picture_of(planes), region, frame.pixels);
     if (!frames.send(std::move(frame))) return {};
     ++sent;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +18,9 @@ using StopFlag = std::shared_ptr<std::atomic<bool>>;
 // Frames larger than this are refused before the decoder allocates anything for them.
 inline constexpr std::uint64_t MAX_FRAME_PIXELS = 4096ull * 2304ull;
 inline constexpr std::uint32_t MAX_FRAME_SIDE = 8192;
+
+// Frames alive at once: four queued, one pending in the player, one shown, one being filled.
+inline constexpr std::size_t FRAME_POOL_KEEP = 7;
 
 // Sends the header, then frames until the data ends, `stop` is set or the player is gone (all
 // successes). Errors: "no Theora stream", "theora header: {}", "theora decoder: {}", the reader's text.

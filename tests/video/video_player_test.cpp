@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "support/log_capture.h"
 #include "theora_writer/theora_writer.h"
@@ -89,8 +92,8 @@ TEST(StartVideo, BadInputFailsWithAReason) {
       {"empty", {}, "no Theora stream"},
       {"Vorbis only", vorbis, "no Theora stream"},
       {"cut inside the headers", {good.begin(), good.begin() + 100}, "no Theora stream"},
-      {"not Ogg", not_ogg, "ogg: no valid page at byte 0"},
-      {"stale page checksum", corrupt_ident, "ogg: no valid page at byte 0"},
+      {"not Ogg", not_ogg, "no Theora stream"},
+      {"identification header on a damaged page", corrupt_ident, "no Theora stream"},
       {"future bitstream version", tw::patch_identification_header(good, 7, bad_version),
        "theora header: unsupported bitstream version"},
       {"absurd frame size", tw::patch_identification_header(good, tw::FRAME_MB_WIDTH_AT, huge_frame),
@@ -101,6 +104,67 @@ TEST(StartVideo, BadInputFailsWithAReason) {
     ASSERT_FALSE(player) << c.name;
     EXPECT_EQ(player.error().full(), c.error) << c.name;
   }
+}
+
+// Offsets of the Ogg pages of a well-formed clip.
+std::vector<std::size_t> page_offsets(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::size_t> pages;
+  for (std::size_t at = 0; at + 27 <= bytes.size();) {
+    pages.push_back(at);
+    const std::size_t segments = bytes[at + 26];
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += bytes[at + 27 + i];
+    at += 27 + segments + body;
+  }
+  return pages;
+}
+
+// Every frame the thread sends, taken as fast as it comes.
+std::vector<VideoFrame> all_frames(VideoPlayer& player) {
+  std::vector<VideoFrame> frames;
+  while (auto frame = player.frames.receive()) frames.push_back(std::move(*frame));
+  return frames;
+}
+
+TEST(DamagedClip, JunkBeforeTheFirstPageIsSkipped) {
+  const auto good = clip(3);
+  const std::string junk[] = {
+      "junk",
+      "Ogg",                                                    // a capture pattern cut short
+      std::string("OggS\0\2\0\0\0\0\0\0\0\0", 14) + "no page",  // a page header that fails its checksum
+  };
+  for (const auto& prefix : junk) {
+    SCOPED_TRACE(prefix);
+    testing::LogCapture log;
+    std::vector<std::uint8_t> bytes(prefix.begin(), prefix.end());
+    bytes.insert(bytes.end(), good.begin(), good.end());
+    auto player = start_video(bytes);
+    ASSERT_TRUE(player) << player.error().full();
+    const auto frames = all_frames(*player);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_TRUE(near(frames[0], 0, 0, RED));
+    EXPECT_TRUE(near(frames[2], 0, 0, BLUE));
+    EXPECT_TRUE(log.contains(
+        fmt::format("WARN quorin::video ogg: skipped {0} bytes holding no valid page before byte {0}", prefix.size())));
+  }
+}
+
+TEST(DamagedClip, ADamagedPageLosesOnlyItsFrame) {
+  const auto headers = page_offsets(clip(0)).size();
+  auto bytes = clip(9);
+  const auto pages = page_offsets(bytes);
+  ASSERT_EQ(pages.size(), headers + 9) << "one page per frame";
+  const std::size_t lost = pages[headers + 4];
+  bytes[lost + 27 + bytes[lost + 26]] ^= 0x5A;  // the first body byte: the checksum no longer matches
+  testing::LogCapture log;
+  auto player = start_video(bytes);
+  ASSERT_TRUE(player) << player.error().full();
+  const auto frames = all_frames(*player);
+  ASSERT_EQ(frames.size(), 8u);
+  for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].number, i);
+  EXPECT_TRUE(near(frames[3], 0, 0, RED)) << "frames before the damage are untouched";
+  EXPECT_TRUE(log.contains_fragment(fmt::format("bytes holding no valid page before byte {}", pages[headers + 5])));
+  EXPECT_FALSE(log.contains_fragment("cutscene stopped early"));
 }
 
 TEST(StartVideo, ChoosesTheTheoraStreamAfterAVorbisOne) {

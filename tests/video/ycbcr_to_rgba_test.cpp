@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <random>
 
+#include "decode_pictures.h"
+#include "float_conversion.h"
+#include "theora_writer/theora_writer.h"
 #include "video/ycbcr_to_rgba.h"
 
 namespace quorin::video {
@@ -101,6 +107,98 @@ TEST(YCbCrToRgba, SamplesOutsideThePlanesReadAsNeutralGrey) {
   const std::vector<std::uint8_t> none;
   ycbcr_to_rgba({plane(none, 0, 0), plane(none, 0, 0), plane(none, 0, 0)}, {5, 5, 2, 1}, out);
   EXPECT_EQ(pixel_at(out, 2, 1, 0), (Pixel{130, 130, 130, 255}));
+}
+
+// The fixed-point conversion may differ from the float formula by one step per channel, no more.
+// Returns how many bytes differ at all; fails on the first byte that differs by more.
+std::size_t expect_near_float(const YCbCrPicture& picture, const PictureRegion& region) {
+  std::vector<std::uint8_t> fixed, floating;
+  ycbcr_to_rgba(picture, region, fixed);
+  reference::float_ycbcr_to_rgba(picture, region, floating);
+  EXPECT_EQ(fixed.size(), floating.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < std::min(fixed.size(), floating.size()); ++i) {
+    if (fixed[i] == floating[i]) continue;
+    ++differing;
+    if (std::abs(int{fixed[i]} - int{floating[i]}) > 1) {
+      ADD_FAILURE() << "pixel " << i / 4 << " channel " << i % 4 << ": " << int{fixed[i]} << " against "
+                    << int{floating[i]};
+      break;
+    }
+  }
+  return differing;
+}
+
+TEST(YCbCrToRgba, WithinOneOfTheFloatFormulaForEveryValue) {
+  // One 4:4:4 picture per Cr value: luma across, Cb down.
+  std::vector<std::uint8_t> luma(256 * 256), cb(256 * 256), cr(256 * 256);
+  for (std::size_t i = 0; i < luma.size(); ++i) {
+    luma[i] = static_cast<std::uint8_t>(i % 256);
+    cb[i] = static_cast<std::uint8_t>(i / 256);
+  }
+  std::size_t differing = 0;
+  for (int v = 0; v < 256; ++v) {
+    std::fill(cr.begin(), cr.end(), static_cast<std::uint8_t>(v));
+    differing += expect_near_float({plane(luma, 256, 256), plane(cb, 256, 256), plane(cr, 256, 256)}, {0, 0, 256, 256});
+    if (HasFailure()) return;
+  }
+  // Rounding apart the two agree: a systematic offset would show up as a large share.
+  EXPECT_LT(differing, 256u * 256u * 256u * 3u / 100u);
+}
+
+// Plane layouts that take every path of the conversion, filled with noise.
+TEST(YCbCrToRgba, WithinOneOfTheFloatFormulaForAnyLayout) {
+  struct Case {
+    const char* name;
+    std::uint32_t w, h, cw, ch;
+    PictureRegion region;
+    bool bottom_up = false;
+  };
+  const Case cases[] = {
+      {"4:2:0", 64, 32, 32, 16, {0, 0, 64, 32}},
+      {"4:2:0 odd offsets and width", 64, 32, 32, 16, {3, 5, 57, 20}},
+      {"4:2:0 even offset, odd width", 64, 32, 32, 16, {2, 1, 33, 9}},
+      {"4:2:2", 48, 16, 24, 16, {1, 0, 46, 16}},
+      {"4:4:4", 40, 24, 40, 24, {7, 3, 30, 20}},
+      {"chroma a third wide", 30, 12, 10, 4, {1, 0, 29, 12}},
+      {"wider than a run of the expansion", 1030, 4, 343, 4, {0, 0, 1030, 4}},
+      {"bottom-up 4:2:0", 32, 16, 16, 8, {1, 1, 30, 14}, true},
+      {"region past the planes' end", 32, 16, 16, 8, {4, 10, 32, 10}},
+      {"region past the planes' end, bottom-up", 32, 16, 16, 8, {4, 2, 32, 20}, true},
+  };
+  std::mt19937 noise(17);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> luma(std::size_t{c.w} * c.h), cb(std::size_t{c.cw} * c.ch), cr(cb.size());
+    for (auto* bytes : {&luma, &cb, &cr}) {
+      for (auto& b : *bytes) b = static_cast<std::uint8_t>(noise());
+    }
+    auto view = [&](const std::vector<std::uint8_t>& data, std::uint32_t w, std::uint32_t h) {
+      PlaneView p = plane(data, w, h);
+      if (c.bottom_up) {
+        p.stride = -p.stride;
+        p.offset = std::int64_t{h - 1} * w;
+      }
+      return p;
+    };
+    expect_near_float({view(luma, c.w, c.h), view(cb, c.cw, c.ch), view(cr, c.cw, c.ch)}, c.region);
+  }
+}
+
+TEST(YCbCrToRgba, WithinOneOfTheFloatFormulaOnDecodedFrames) {
+  namespace tw = theora_writer;
+  const tw::ClipSpec specs[] = {
+      {.width = 1024, .height = 640, .frames = 2},
+      {.width = 61, .height = 37, .pic_x = 3, .pic_y = 5, .frames = 2},
+      {.width = 64, .height = 48, .pic_x = 1, .frames = 2, .chroma = tw::Chroma::Full444},
+  };
+  for (const auto& spec : specs) {
+    SCOPED_TRACE(::testing::Message() << spec.width << "x" << spec.height);
+    const int pictures = reference::decode_pictures(
+        tw::moving_bars(spec),
+        [&](const YCbCrPicture& picture, const PictureRegion& region) { expect_near_float(picture, region); });
+    EXPECT_EQ(pictures, 2);
+  }
 }
 
 }  // namespace
