@@ -8,16 +8,28 @@ namespace {
 
 constexpr size_t HEADER_SIZE = 18;
 
+// BGRA to RGBA is a swap of bytes 0 and 2 in each little-endian word.
+inline uint32_t swap_red_blue(uint32_t v) { return (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16; }
+
+// Four pixels per step in one SSE2-sized vector; the compiler does not vectorise the scalar loop at -O2.
+using Words = uint32_t __attribute__((vector_size(16)));
+
 // Expands n stored pixels of p bytes into RGBA; p is the template argument so each loop is tight.
 template <unsigned P>
 void expand(const uint8_t* in, uint8_t* out, size_t n) {
   if constexpr (P == 4) {
     static_assert(std::endian::native == std::endian::little);
-    // BGRA to RGBA is a swap of bytes 0 and 2 in each little-endian word, which vectorises.
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      Words v;
+      std::memcpy(&v, in + i * 4, sizeof v);
+      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      std::memcpy(out + i * 4, &v, sizeof v);
+    }
+    for (; i < n; ++i) {
       uint32_t v;
       std::memcpy(&v, in + i * 4, 4);
-      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      v = swap_red_blue(v);
       std::memcpy(out + i * 4, &v, 4);
     }
     return;
@@ -35,10 +47,44 @@ void expand(const uint8_t* in, uint8_t* out, size_t n) {
   }
 }
 
+constexpr uint64_t MAX_PACKET_PIXELS = 128;
+
+// Most packets of real pictures are a few pixels long, so the per-packet cost decides the speed.
+// While a whole packet of the longest kind fits in both the output and the input, each packet is
+// written in steps of four pixels without bounds checks or a scalar tail: a step may write up to
+// three pixels past the packet, which the next packet overwrites, and read up to twelve bytes past
+// its data, which the input still holds. Returns the input position and advances `done`.
+const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels,
+                                    uint64_t& done) {
+  while (pixels - done >= MAX_PACKET_PIXELS && static_cast<uint64_t>(end - in) > MAX_PACKET_PIXELS * 4) {
+    const uint8_t c = *in++;
+    const uint64_t n = (c & 0x7Fu) + 1;
+    const bool run = (c & 0x80u) != 0;
+    // Runs and raw packets share one loop (a run reads its pixel four times over and over), which
+    // spares a branch that real pictures make unpredictable.
+    uint32_t first;
+    std::memcpy(&first, in, 4);
+    const Words splat = Words{} + first;
+    const uint8_t* src = run ? reinterpret_cast<const uint8_t*>(&splat) : in;
+    const uint64_t step = run ? 0 : sizeof(Words);
+    uint8_t* dst = out + done * 4;
+    for (uint64_t k = 0; k < n; k += 4, src += step, dst += sizeof(Words)) {
+      Words v;
+      std::memcpy(&v, src, sizeof v);
+      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      std::memcpy(dst, &v, sizeof v);
+    }
+    in += run ? 4 : n * 4;
+    done += n;
+  }
+  return in;
+}
+
 // Templated on the pixel size so that the per-packet expansion inlines into the packet loop.
 template <unsigned P>
 bool decode_rle(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels) {
   uint64_t done = 0;
+  if constexpr (P == 4) in = decode_rle_bulk_bgra(in, end, out, pixels, done);
   while (done < pixels) {
     if (in == end) return false;
     const uint8_t c = *in++;
