@@ -49,32 +49,45 @@ void expand(const uint8_t* in, uint8_t* out, size_t n) {
 
 constexpr uint64_t MAX_PACKET_PIXELS = 128;
 
+inline void put_bgra_words(const uint8_t* src, uint8_t* dst) {
+  Words v;
+  std::memcpy(&v, src, sizeof v);
+  v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+  std::memcpy(dst, &v, sizeof v);
+}
+
 // Most packets of real pictures are a few pixels long, so the per-packet cost decides the speed.
 // While a whole packet of the longest kind fits in both the output and the input, each packet is
-// written in steps of four pixels without bounds checks or a scalar tail: a step may write up to
-// three pixels past the packet, which the next packet overwrites, and read up to twelve bytes past
-// its data, which the input still holds. Returns the input position and advances `done`.
+// written in steps of four pixels, at least eight pixels, without bounds checks or a scalar tail:
+// up to seven pixels past the packet may be written, which the next packets overwrite, and up to
+// 28 bytes past its data read, which the input still holds. Returns the input position and
+// advances `done`.
 const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels,
                                     uint64_t& done) {
-  while (pixels - done >= MAX_PACKET_PIXELS && static_cast<uint64_t>(end - in) > MAX_PACKET_PIXELS * 4) {
-    const uint8_t c = *in++;
+  if (pixels < MAX_PACKET_PIXELS || static_cast<uint64_t>(end - in) <= MAX_PACKET_PIXELS * 4) return in;
+  const uint64_t last_done = pixels - MAX_PACKET_PIXELS;
+  const uint8_t* const last_in = end - MAX_PACKET_PIXELS * 4 - 1;
+  while (done <= last_done && in <= last_in) {
+    const uint8_t c = in[0];
     const uint64_t n = (c & 0x7Fu) + 1;
-    const bool run = (c & 0x80u) != 0;
-    // Runs and raw packets share one loop (a run reads its pixel four times over and over), which
-    // spares a branch that real pictures make unpredictable.
+    const uintptr_t run_mask = uintptr_t{0} - (c >> 7);  // all ones for a run packet
+    // Runs and raw packets share one path (a run reads its pixel four at a time over and over),
+    // which spares a branch that real pictures make unpredictable.
     uint32_t first;
-    std::memcpy(&first, in, 4);
+    std::memcpy(&first, in + 1, 4);
     const Words splat = Words{} + first;
-    const uint8_t* src = run ? reinterpret_cast<const uint8_t*>(&splat) : in;
-    const uint64_t step = run ? 0 : sizeof(Words);
+    // The next packet's position is the loop's critical path, so it is computed straight from c:
+    // a raw packet (c = n - 1) takes 1 + 4n bytes, a run 5.
+    const uint64_t advance = ((uint64_t{c} * 4 + 5) & ~run_mask) | (5 & run_mask);
+    // Chosen by mask, not by ?:, which the compiler turns into the very branch this avoids.
+    const auto* src = reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(&splat) & run_mask) |
+                                                       (reinterpret_cast<uintptr_t>(in + 1) & ~run_mask));
+    const uint64_t step = sizeof(Words) & ~run_mask;
     uint8_t* dst = out + done * 4;
-    for (uint64_t k = 0; k < n; k += 4, src += step, dst += sizeof(Words)) {
-      Words v;
-      std::memcpy(&v, src, sizeof v);
-      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
-      std::memcpy(dst, &v, sizeof v);
-    }
-    in += run ? 4 : n * 4;
+    put_bgra_words(src, dst);
+    put_bgra_words(src + step, dst + sizeof(Words));
+    for (uint64_t k = 8; k < n; k += 4) put_bgra_words(src + k / 4 * step, dst + k * 4);
+    in += advance;
     done += n;
   }
   return in;
