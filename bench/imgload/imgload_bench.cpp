@@ -1,5 +1,6 @@
 // The engine's JPEG loader against raw tjDecompress2 into a preallocated buffer (same picture, same
-// run), and TGA RLE decoding against a memcpy of the same output size.
+// run), and TGA RLE decoding against a memcpy of the same output size; the goals are ratios, read
+// from the side-by-side benchmarks at the end.
 #include "imgload/jpeg_decoder.h"
 #include "imgload/tga_decoder.h"
 #include "picture_writer/picture_writer.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -92,5 +94,60 @@ void BM_MemcpyOutputSize(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * SIZE * SIZE * 4);
 }
 BENCHMARK(BM_MemcpyOutputSize)->Unit(benchmark::kMicrosecond);
+
+// Side by side in one loop, so that a busy machine slows both alike: each iteration times the
+// engine's decoder and its reference on the same output size. The counter "speed_vs_reference" is
+// the decoder's speed as a fraction of the reference's (1.0: as fast).
+template <typename Decode, typename Reference>
+void run_against_reference(benchmark::State& state, Decode decode, Reference reference) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration decoding{}, referencing{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    decode();
+    const auto t1 = Clock::now();
+    reference();
+    const auto t2 = Clock::now();
+    decoding += t1 - t0;
+    referencing += t2 - t1;
+  }
+  state.counters["speed_vs_reference"] =
+      std::chrono::duration<double>(referencing).count() / std::chrono::duration<double>(decoding).count();
+}
+
+void BM_TgaRle32VsMemcpy(benchmark::State& state) {
+  const auto tga = pw::encode_tga(scene(), {pw::TgaType::RleColour, 32});
+  const std::vector<uint8_t> src(size_t{SIZE} * SIZE * 4, 7);
+  run_against_reference(
+      state,
+      [&] {
+        auto pic = quorin::decode_tga(tga);
+        benchmark::DoNotOptimize(pic);
+      },
+      [&] {
+        std::unique_ptr<uint8_t[]> dst(new uint8_t[src.size()]);
+        std::memcpy(dst.get(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.get());
+      });
+}
+BENCHMARK(BM_TgaRle32VsMemcpy)->Unit(benchmark::kMicrosecond);
+
+void BM_JpegLoaderVsRawTurbo(benchmark::State& state) {
+  const auto& jpeg = jpeg_bytes();
+  std::vector<uint8_t> out(size_t{SIZE} * SIZE * 4);
+  tjhandle tj = tjInitDecompress();
+  run_against_reference(
+      state,
+      [&] {
+        auto pic = quorin::decode_jpeg(jpeg);
+        benchmark::DoNotOptimize(pic);
+      },
+      [&] {
+        tjDecompress2(tj, jpeg.data(), jpeg.size(), out.data(), SIZE, SIZE * 4, SIZE, TJPF_RGBA, 0);
+        benchmark::DoNotOptimize(out.data());
+      });
+  tjDestroy(tj);
+}
+BENCHMARK(BM_JpegLoaderVsRawTurbo)->Unit(benchmark::kMillisecond);
 
 }  // namespace

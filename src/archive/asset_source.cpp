@@ -4,6 +4,25 @@
 #include "base/file_io.h"
 
 namespace quorin {
+namespace {
+
+// Loose files are capped by what their name says they hold.
+FileKind loose_file_kind(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Jpg:
+    case AssetKind::Tga:
+      return FileKind::Picture;
+    case AssetKind::Ogg:
+      return FileKind::Sound;
+    case AssetKind::Srt:
+      return FileKind::Subtitles;
+    case AssetKind::Other:
+      break;
+  }
+  return FileKind::Any;
+}
+
+}  // namespace
 
 Status AssetSource::mount_archive(std::string_view file_name) {
   archive_.reset();
@@ -27,9 +46,7 @@ std::optional<std::vector<uint8_t>> AssetSource::read_asset(std::string_view nam
   if (archive_) return read_archive_entry(*archive_, name);
   auto path = resolve_loose_file(game_folder_, name);
   if (!path) return std::nullopt;
-  auto bytes = read_file(*path);
-  if (!bytes) return std::nullopt;
-  return std::move(bytes).value();
+  return read_file_or_warn(*path, loose_file_kind(asset_kind_from_name(name)), log::Target::Engine);
 }
 
 }  // namespace quorin

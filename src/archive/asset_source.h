@@ -30,7 +30,8 @@ class AssetSource {
   // The mounted archive's entry kind for the name, else the kind its text implies.
   AssetKind asset_kind(std::string_view name) const;
 
-  // From the mounted archive only, by exact name; else the whole loose file (see loose_file.h).
+  // From the mounted archive only, by exact name; else the whole loose file (see loose_file.h),
+  // which must be a regular file within the size cap of its kind (a refusal is logged).
   std::optional<std::vector<uint8_t>> read_asset(std::string_view name) const;
 
  private:

@@ -48,8 +48,10 @@ ScreenSize startup_window_size(const Settings& settings, const std::optional<std
 
 Result<std::shared_ptr<Engine>> engine_startup(std::filesystem::path game_folder, LaunchOptions options) {
   std::filesystem::path settings_folder = settings_dir();
+  remove_stale_settings_temporaries(settings_folder);
   Settings settings = load_settings(settings_folder / "quorin.cfg");
   apply_port_overrides(settings, options);
+  settings.port.RESOLUTION = usable_resolution(settings.port.RESOLUTION);
   adopt_game_folder_script(settings, game_folder);
 
   const auto [width, height] = startup_window_size(settings, options.window_size);

@@ -74,7 +74,7 @@ std::vector<SubtitleCue> parse_subtitles(std::string_view bytes) {
 
 void load_subtitles(Engine& engine, std::string_view name) {
   // An unreadable file is the same as an empty one: no cues, and the script is not told.
-  auto bytes = read_file(engine.game_folder / std::string(name));
+  auto bytes = read_file_or_warn(engine.game_folder / std::string(name), FileKind::Subtitles, log::Target::Engine);
   const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
   SubtitleCues& subtitles = engine.subtitle_cues;
   subtitles.cues = parse_subtitles(text);

@@ -8,16 +8,28 @@ namespace {
 
 constexpr size_t HEADER_SIZE = 18;
 
+// BGRA to RGBA is a swap of bytes 0 and 2 in each little-endian word.
+inline uint32_t swap_red_blue(uint32_t v) { return (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16; }
+
+// Four pixels per step in one SSE2-sized vector; the compiler does not vectorise the scalar loop at -O2.
+using Words = uint32_t __attribute__((vector_size(16)));
+
 // Expands n stored pixels of p bytes into RGBA; p is the template argument so each loop is tight.
 template <unsigned P>
 void expand(const uint8_t* in, uint8_t* out, size_t n) {
   if constexpr (P == 4) {
     static_assert(std::endian::native == std::endian::little);
-    // BGRA to RGBA is a swap of bytes 0 and 2 in each little-endian word, which vectorises.
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      Words v;
+      std::memcpy(&v, in + i * 4, sizeof v);
+      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      std::memcpy(out + i * 4, &v, sizeof v);
+    }
+    for (; i < n; ++i) {
       uint32_t v;
       std::memcpy(&v, in + i * 4, 4);
-      v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      v = swap_red_blue(v);
       std::memcpy(out + i * 4, &v, 4);
     }
     return;
@@ -35,10 +47,57 @@ void expand(const uint8_t* in, uint8_t* out, size_t n) {
   }
 }
 
+constexpr uint64_t MAX_PACKET_PIXELS = 128;
+
+inline void put_bgra_words(const uint8_t* src, uint8_t* dst) {
+  Words v;
+  std::memcpy(&v, src, sizeof v);
+  v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+  std::memcpy(dst, &v, sizeof v);
+}
+
+// Most packets of real pictures are a few pixels long, so the per-packet cost decides the speed.
+// While a whole packet of the longest kind fits in both the output and the input, each packet is
+// written in steps of four pixels, at least eight pixels, without bounds checks or a scalar tail:
+// up to seven pixels past the packet may be written, which the next packets overwrite, and up to
+// 28 bytes past its data read, which the input still holds. Returns the input position and
+// advances `done`.
+const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels,
+                                    uint64_t& done) {
+  if (pixels < MAX_PACKET_PIXELS || static_cast<uint64_t>(end - in) <= MAX_PACKET_PIXELS * 4) return in;
+  const uint64_t last_done = pixels - MAX_PACKET_PIXELS;
+  const uint8_t* const last_in = end - MAX_PACKET_PIXELS * 4 - 1;
+  while (done <= last_done && in <= last_in) {
+    const uint8_t c = in[0];
+    const uint64_t n = (c & 0x7Fu) + 1;
+    const uintptr_t run_mask = uintptr_t{0} - (c >> 7);  // all ones for a run packet
+    // Runs and raw packets share one path (a run reads its pixel four at a time over and over),
+    // which spares a branch that real pictures make unpredictable.
+    uint32_t first;
+    std::memcpy(&first, in + 1, 4);
+    const Words splat = Words{} + first;
+    // The next packet's position is the loop's critical path, so it is computed straight from c:
+    // a raw packet (c = n - 1) takes 1 + 4n bytes, a run 5.
+    const uint64_t advance = ((uint64_t{c} * 4 + 5) & ~run_mask) | (5 & run_mask);
+    // Chosen by mask, not by ?:, which the compiler turns into the very branch this avoids.
+    const auto* src = reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(&splat) & run_mask) |
+                                                       (reinterpret_cast<uintptr_t>(in + 1) & ~run_mask));
+    const uint64_t step = sizeof(Words) & ~run_mask;
+    uint8_t* dst = out + done * 4;
+    put_bgra_words(src, dst);
+    put_bgra_words(src + step, dst + sizeof(Words));
+    for (uint64_t k = 8; k < n; k += 4) put_bgra_words(src + k / 4 * step, dst + k * 4);
+    in += advance;
+    done += n;
+  }
+  return in;
+}
+
 // Templated on the pixel size so that the per-packet expansion inlines into the packet loop.
 template <unsigned P>
 bool decode_rle(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels) {
   uint64_t done = 0;
+  if constexpr (P == 4) in = decode_rle_bulk_bgra(in, end, out, pixels, done);
   while (done < pixels) {
     if (in == end) return false;
     const uint8_t c = *in++;

@@ -64,8 +64,13 @@ Settings default_settings();
 // The folder holding quorin.cfg and the save files.
 std::filesystem::path settings_dir();
 
-// The defaults overlaid by the file, when the whole file reads as UTF-8 text; never fails.
+// The defaults overlaid by the file, when the whole file reads as UTF-8 text; never fails. A file
+// that exists but cannot be taken (not a regular file, too large, unreadable) is logged as a warning.
 Settings load_settings(const std::filesystem::path& path);
+
+// Removes what killed writes of the settings file and of the save files left in the settings folder
+// (their temporaries); nothing else is touched.
+void remove_stale_settings_temporaries(const std::filesystem::path& settings_folder);
 
 // Applies every key of `text` in order; never fails.
 void parse_settings(Settings& s, std::string_view text);
@@ -85,10 +90,12 @@ class TokenStream {
 // is not a number (the token is used up either way).
 std::optional<int32_t> read_int_value(TokenStream& tokens);
 
-// Writes the 41 lines through a temporary file, so an earlier file survives any failure.
+// Writes the 41 lines through a temporary file, so an earlier file survives any failure. Each text
+// value written as its default (see format_game_options) is logged as a warning.
 Status save_settings(const Settings& s, const std::filesystem::path& path);
 
-// The whole file text: 21 game lines, then the 20 port-option lines.
+// The whole file text: 21 game lines, then the 20 port-option lines. A text value that would not
+// read back as one token is written as the field's default.
 std::string format_game_options(const Settings& s);
 std::string format_port_options(const PortOptions& po);
 

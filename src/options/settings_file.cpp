@@ -6,6 +6,7 @@
 #include "base/unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace quorin {
@@ -37,13 +38,24 @@ bool* bool_field(Settings& s, std::string_view key) {
   return nullptr;
 }
 
-// A value that would not read back as exactly one token is replaced by the field's default, so
-// that the keys after it keep their values.
-std::string_view storable(std::string_view key, std::string_view value, std::string_view fallback) {
+bool storable(std::string_view value) {
   const auto tokens = split_unicode_whitespace(value);
-  if (tokens.size() == 1 && tokens.front().size() == value.size()) return value;
-  log::warn(log::Target::Engine, "settings: {} value '{}' cannot be stored; writing '{}'", key, value, fallback);
-  return fallback;
+  return tokens.size() == 1 && tokens.front().size() == value.size();
+}
+
+// The text fields as written, each with the value written when its own would not read back as
+// exactly one token: the field's default, so that the keys after it keep their values.
+struct TextField {
+  std::string_view key;
+  std::string value;
+  std::string fallback;
+  std::string_view written() const { return storable(value) ? std::string_view(value) : std::string_view(fallback); }
+};
+
+std::array<TextField, 3> text_fields(const Settings& s) {
+  const Settings defaults;
+  return {TextField{"SCRIPT", ascii_upper(s.SCRIPT), ascii_upper(defaults.SCRIPT)},
+          TextField{"PATH", s.PATH, defaults.PATH}, TextField{"LANGUAGE", s.LANGUAGE, defaults.LANGUAGE}};
 }
 
 void line(std::string& out, std::string_view key, std::string_view value) {
@@ -97,7 +109,7 @@ void parse_settings(Settings& s, std::string_view text) {
 
 Settings load_settings(const std::filesystem::path& path) {
   Settings s = default_settings();
-  const auto bytes = read_file(path);
+  const auto bytes = read_file_or_warn(path, FileKind::Settings, log::Target::Engine);
   if (!bytes) return s;
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   if (!is_valid_utf8(text)) return s;
@@ -131,10 +143,10 @@ std::string format_port_options(const PortOptions& po) {
 }
 
 std::string format_game_options(const Settings& s) {
-  const Settings defaults;
+  const auto [script, path, language] = text_fields(s);
   std::string out;
-  line(out, "SCRIPT", storable("SCRIPT", ascii_upper(s.SCRIPT), ascii_upper(defaults.SCRIPT)));
-  line(out, "PATH", storable("PATH", s.PATH, defaults.PATH));
+  line(out, "SCRIPT", script.written());
+  line(out, "PATH", path.written());
   line(out, "WIDTH", s.WIDTH);
   line(out, "HEIGHT", s.HEIGHT);
   line(out, "DEPTH", s.DEPTH);
@@ -147,7 +159,7 @@ std::string format_game_options(const Settings& s) {
   line(out, "AUDIO_DEVICE", s.AUDIO_DEVICE);
   line(out, "BUFFER_SIZE", s.BUFFER_SIZE);
   line(out, "NUM_BUFFERS", s.NUM_BUFFERS);
-  line(out, "LANGUAGE", storable("LANGUAGE", s.LANGUAGE, defaults.LANGUAGE));
+  line(out, "LANGUAGE", language.written());
   line(out, "CAM_SPEED", s.CAM_SPEED);
   line(out, "TXT_SPEED", s.TXT_SPEED);
   line(out, "GAMMA", s.GAMMA);
@@ -159,6 +171,12 @@ std::string format_game_options(const Settings& s) {
 }
 
 Status save_settings(const Settings& s, const std::filesystem::path& path) {
+  for (const TextField& field : text_fields(s)) {
+    if (!storable(field.value)) {
+      log::warn(log::Target::Engine, "settings: {} value '{}' cannot be stored; writing '{}'", field.key, field.value,
+                field.fallback);
+    }
+  }
   return write_file_atomically(path, format_game_options(s));
 }
 

@@ -59,6 +59,13 @@ bool enter_exclusive(SDL_Window* window, uint32_t width, uint32_t height) {
 
 }  // namespace
 
+ScreenSize usable_resolution(ScreenSize stored) {
+  if (stored.first <= MAX_WINDOW_SIDE && stored.second <= MAX_WINDOW_SIDE) return stored;
+  log::warn(log::Target::Platform, "RESOLUTION {}x{} exceeds the largest window side {}; using the desktop size 0x0",
+            stored.first, stored.second, MAX_WINDOW_SIDE);
+  return {0, 0};
+}
+
 ScreenSize windowed_size(uint32_t width, uint32_t height) {
   if (width == 0 && height == 0) return DEFAULT_WINDOW_SIZE;
   return {width, height};

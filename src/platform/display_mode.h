@@ -24,6 +24,14 @@ void cycle_port_option(const Platform& platform, PortOptions& po, int item, int 
 // The video modes of SDL display `display`, in the order SDL reports them; empty when unreadable.
 std::vector<VideoMode> read_video_modes(int display);
 
+// The largest window side start-up accepts from a stored RESOLUTION: no display mode is larger, and
+// the renderer's frame target is a texture of the window's size, which GL drivers cap about here.
+inline constexpr uint32_t MAX_WINDOW_SIDE = 16384;
+
+// A stored RESOLUTION as start-up can use it: one with a side above MAX_WINDOW_SIDE would make every
+// start fail, so it becomes 0 x 0 (the desktop size, valid in every display mode) with a warning.
+ScreenSize usable_resolution(ScreenSize stored);
+
 // The windowed size for a RESOLUTION value.
 ScreenSize windowed_size(uint32_t width, uint32_t height);
 

@@ -1,9 +1,14 @@
 #include "archive/archive_writer.h"
 #include "archive/asset_source.h"
 #include "archive/resource_archive.h"
+#include "base/file_io.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -214,6 +219,26 @@ TEST_F(AssetSourceTest, LooseFilesToleratePathSeparatorAndCase) {
       EXPECT_FALSE(bytes.has_value());
     }
   }
+}
+
+TEST_F(AssetSourceTest, LooseFilesMustBeRegularAndWithinTheirKindsCap) {
+  ASSERT_EQ(mkfifo((dir / "fifo.ogg").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.tga");
+  std::filesystem::create_directory(dir / "folder.jpg");
+  // Sparse: the size is what counts, not the disk. A picture's cap would take a sound of this size.
+  const auto picture_cap = static_cast<off_t>(max_file_bytes(FileKind::Picture));
+  ASSERT_EQ(truncate(dir.write("huge.tga", "").c_str(), picture_cap + 1), 0);
+  ASSERT_EQ(truncate(dir.write("long.ogg", "").c_str(), picture_cap + 1), 0);
+
+  testing::LogCapture log("warn");
+  for (const char* name : {"fifo.ogg", "zero.tga", "folder.jpg", "huge.tga"}) {
+    EXPECT_EQ(source.read_asset(name), std::nullopt) << name;
+    EXPECT_TRUE(log.contains_fragment("read " + (dir / name).string() + ": ")) << name;
+  }
+  EXPECT_EQ(log.lines().size(), 4u);
+  const auto sound = source.read_asset("long.ogg");
+  ASSERT_TRUE(sound.has_value());
+  EXPECT_EQ(sound->size(), max_file_bytes(FileKind::Picture) + 1);
 }
 
 }  // namespace

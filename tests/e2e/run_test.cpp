@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -154,6 +155,30 @@ TEST_F(EndToEnd, SampleGameTakesAScreenshot) {
   EXPECT_TRUE(has(r.err, "screenshot written to " + shot + "\n")) << r.err;
   EXPECT_TRUE(is_png(shot));
   EXPECT_FALSE(settings_written());
+}
+
+// What a hand edit and a write killed mid-way leave behind: start-up repairs both, and the settings
+// written back hold the repaired size.
+TEST_F(EndToEnd, StartUpRepairsAnUnusableResolutionAndDropsStaleTemporaries) {
+  const fs::path folder = dir_ / "data" / "quorin-run";
+  dir_.write("data/quorin-run/quorin.cfg", "DISPLAY WINDOW\nRESOLUTION 100000x100000\nCAM_SPEED 77\n");
+  dir_.write("data/quorin-run/quorin.cfg.tmp-aB3xY9", "SCRIPT QUORIN\nPATH");
+  dir_.write("data/quorin-run/quorin.011.tmp-q1w2e3", "{\"half");
+  dir_.write("data/quorin-run/notes.txt", "the player's own");
+  const std::vector<std::string> argv = {testing::quorin_run_path(), "--game", (GAMES / "no_archives").string(),
+                                         "--exec", "qrTerminate()"};
+  const ProcessResult r = testing::run_process(argv, testing::game_run_options(dir_.path()));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "WARN  quorin::platform] RESOLUTION 100000x100000 exceeds the largest window side")) << r.err;
+
+  const std::string written = testing::read_text(folder / "quorin.cfg");
+  EXPECT_TRUE(has(written, "\nRESOLUTION 0x0\n")) << written;
+  EXPECT_TRUE(has(written, "\nDISPLAY WINDOW\n")) << written;
+  EXPECT_TRUE(has(written, "\nCAM_SPEED 77\n")) << written;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "quorin.cfg"}));
 }
 
 }  // namespace

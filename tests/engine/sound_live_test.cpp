@@ -7,6 +7,8 @@
 #include "engine_fixture.h"
 #include "vorbis_writer/vorbis_writer.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 namespace quorin {
@@ -297,6 +299,22 @@ TEST_F(SoundTest, AMissingSubtitleFileGivesNoCuesButStartsTheClock) {
   run("qrLoadSubtitle('none.srt')");
   EXPECT_TRUE(engine().subtitle_cues.cues.empty());
   EXPECT_TRUE(engine().subtitle_cues.clock.has_value());
+  frame_tick(engine());
+  EXPECT_TRUE(engine().message_history.empty());
+}
+
+TEST_F(SoundTest, ASubtitleFileThatCannotBeTakenIsLoggedAndGivesNoCues) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo.srt").c_str(), 0600), 0);  // would hang the game loop if waited on
+  std::filesystem::create_symlink("/dev/zero", dir_ / "zero.srt");
+  std::string huge = "1\n00:00:00,000 --> 00:00:01,000\nlost\n\n";
+  huge.resize(max_file_bytes(FileKind::Subtitles) + 1, ' ');
+  ASSERT_TRUE(write_file_atomically(dir_ / "huge.srt", huge).ok());
+  for (const char* name : {"fifo.srt", "zero.srt", "huge.srt"}) {
+    testing::LogCapture log("warn");
+    run(std::string("qrLoadSubtitle('") + name + "')");
+    EXPECT_TRUE(engine().subtitle_cues.cues.empty()) << name;
+    EXPECT_TRUE(log.contains_fragment("read " + (dir_ / name).string() + ": ")) << name;
+  }
   frame_tick(engine());
   EXPECT_TRUE(engine().message_history.empty());
 }

@@ -77,6 +77,43 @@ TEST(TgaDecoder, EveryTypeAndDepthDecodesToRgba) {
   }
 }
 
+// Every packet length of both kinds, one after another: a run of L equal pixels, then L pixels that
+// all differ, for L = 1 to 128 (16512 pixels), so that long stretches decode far from either end.
+pw::RgbaPicture every_packet_length() {
+  pw::RgbaPicture pic{{}, 129, 128};
+  uint8_t v = 0;
+  for (uint32_t length = 1; length <= 128; ++length) {
+    const uint8_t r = v++;
+    for (uint32_t i = 0; i < length; ++i) pic.rgba.insert(pic.rgba.end(), {r, 17, static_cast<uint8_t>(length), 77});
+    for (uint32_t i = 0; i < length; ++i) {
+      pic.rgba.insert(pic.rgba.end(),
+                      {static_cast<uint8_t>(i), v, static_cast<uint8_t>(i * 7 + 3), static_cast<uint8_t>(i ^ v)});
+    }
+    ++v;
+  }
+  return pic;
+}
+
+TEST(TgaDecoder, LongRunLengthPicturesDecodeEveryPixel) {
+  const pw::RgbaPicture src = every_packet_length();
+  ASSERT_EQ(src.rgba.size(), size_t{src.width} * src.height * 4);
+  for (const uint8_t bits : {24, 32}) {
+    SCOPED_TRACE(::testing::Message() << int(bits) << " bits");
+    const auto bytes = pw::encode_tga(src, {pw::TgaType::RleColour, bits});
+    const auto pic = decode_tga(bytes);
+    ASSERT_TRUE(pic.has_value());
+    for (size_t i = 0; i < size_t{src.width} * src.height; ++i) {
+      const uint8_t* s = &src.rgba[i * 4];
+      ASSERT_EQ(pixel(*pic, i), (std::vector<uint8_t>{s[0], s[1], s[2], bits == 32 ? s[3] : uint8_t{255}}))
+          << "pixel " << i;
+    }
+    // Cut anywhere, far from the end or just before it, the data no longer fills the picture.
+    for (const size_t cut : {bytes.size() / 2, bytes.size() - 600, bytes.size() - 1}) {
+      EXPECT_FALSE(decode_tga(std::span(bytes).first(cut))) << "cut to " << cut;
+    }
+  }
+}
+
 TEST(TgaDecoder, StoredOrderAndOddHeadersAsTheGameFilesExpect) {
   // BGR 10 20 30 is red 0x30, green 0x20, blue 0x10.
   const auto pic = decode_tga(with(header(2, 2, 2, 24), {0x10, 0x20, 0x30, 1, 2, 3, 4, 5, 6, 7, 8, 9}));

@@ -3,9 +3,16 @@
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
+#include "base/file_io.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace quorin {
 namespace {
@@ -102,9 +109,6 @@ TEST(SettingsFile, LoadGivesDefaultsForWhatItCannotRead) {
   const Settings s = load_settings(junk);
   EXPECT_EQ(s.WIDTH, 640);
   EXPECT_EQ(s.port.VOLUME, 10);
-  // A folder in place of the file reads as missing.
-  std::filesystem::create_directory(dir / "folder.cfg");
-  EXPECT_EQ(load_settings(dir / "folder.cfg").WIDTH, 1024);
 }
 
 TEST(SettingsFile, SaveCreatesFoldersAndReplacesTheFile) {
@@ -141,8 +145,66 @@ TEST(SettingsFile, ValuesThatWouldNotReadBackAreWrittenAsDefaults) {
   EXPECT_NE(text.find("LANGUAGE en\n"), std::string::npos);
   // The keys after them keep their values.
   EXPECT_EQ(parsed(text).CAM_SPEED, 77);
-  EXPECT_EQ(capture.lines().size(), 3u);
-  EXPECT_TRUE(capture.contains_fragment("PATH value 'C:\\Program Files\\Game' cannot be stored"));
+  // Formatting alone reports nothing; the warnings come with the write, once each.
+  EXPECT_TRUE(capture.lines().empty());
+  testing::TempDir dir;
+  ASSERT_TRUE(save_settings(s, dir / "quorin.cfg").ok());
+  EXPECT_EQ(testing::read_text(dir / "quorin.cfg"), text);
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+                                 "WARN quorin::engine settings: SCRIPT value '' cannot be stored; writing 'QUORIN'",
+                                 "WARN quorin::engine settings: PATH value 'C:\\Program Files\\Game' cannot be "
+                                 "stored; writing '.\\'",
+                                 "WARN quorin::engine settings: LANGUAGE value '' cannot be stored; writing 'en'",
+                             }));
+}
+
+TEST(SettingsFile, AFileThatCannotBeTakenGivesTheDefaultsWithAWarning) {
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path& path);
+  } cases[] = {
+      {"a FIFO (must not block start-up)", [](const auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a symlink to /dev/zero", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"a folder", [](const auto& path) { std::filesystem::create_directory(path); }},
+      {"a file over 1 MiB",
+       [](const auto& path) {
+         std::string text = "WIDTH 640\n";
+         text.resize((1u << 20) + 1, ' ');
+         ASSERT_TRUE(write_file_atomically(path, text).ok());
+       }},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    const auto path = dir / "quorin.cfg";
+    c.make(path);
+    testing::LogCapture capture("warn");
+    EXPECT_EQ(format_game_options(load_settings(path)), DEFAULT_FILE) << c.what;
+    ASSERT_EQ(capture.lines().size(), 1u) << c.what;
+    EXPECT_TRUE(capture.lines()[0].starts_with("WARN quorin::engine read " + path.string() + ": ")) << c.what;
+  }
+  testing::TempDir dir;
+  testing::LogCapture capture("warn");
+  load_settings(dir / "quorin.cfg");
+  EXPECT_TRUE(capture.lines().empty()) << "a first run has no settings file, and that is no fault";
+}
+
+TEST(SettingsFile, StartUpRemovesTheTemporariesOfKilledWritesOnly) {
+  testing::TempDir dir;
+  const std::vector<std::string> kept = {"quorin.cfg",           "quorin.003",
+                                         "quorin.cfg.tmp-short", "quorin.1234.tmp-aB3xY9",
+                                         "other.cfg.tmp-aB3xY9", "readme.txt"};
+  for (const std::string& name : kept) dir.write(name, "x");
+  for (const char* name :
+       {"quorin.cfg.tmp-aB3xY9", "quorin.cfg.tmp-000000", "quorin.000.tmp-Zz9zZ9", "quorin.012.tmp-q1w2e3"}) {
+    dir.write(name, std::string(4096, 'k'));
+  }
+  remove_stale_settings_temporaries(dir.path());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 TEST(SettingsFile, StringSettingsByNumber) {

@@ -1,6 +1,7 @@
 #include "platform/video_modes.h"
 
 #include "platform/display_mode.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,32 @@ TEST(VideoModes, WindowedSize) {
   EXPECT_EQ(windowed_size(0, 0), (Size{1280, 720}));
   EXPECT_EQ(windowed_size(1600, 900), (Size{1600, 900}));
   EXPECT_EQ(windowed_size(0, 900), (Size{0, 900}));
+}
+
+TEST(VideoModes, AStoredResolutionNoWindowCanTakeFallsBackToTheDesktop) {
+  const struct {
+    Size stored;
+    Size used;
+  } cases[] = {
+      {{0, 0}, {0, 0}},
+      {{1600, 900}, {1600, 900}},
+      {{7680, 4320}, {7680, 4320}},
+      {{MAX_WINDOW_SIDE, MAX_WINDOW_SIDE}, {MAX_WINDOW_SIDE, MAX_WINDOW_SIDE}},
+      {{MAX_WINDOW_SIDE + 1, 720}, {0, 0}},
+      {{1280, MAX_WINDOW_SIDE + 1}, {0, 0}},
+      {{100000, 100000}, {0, 0}},
+      {{UINT32_MAX, UINT32_MAX}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    testing::LogCapture log("warn");
+    EXPECT_EQ(usable_resolution(c.stored), c.used) << c.stored.first << "x" << c.stored.second;
+    EXPECT_EQ(log.lines().size(), c.used == c.stored ? 0u : 1u);
+  }
+  testing::LogCapture log("warn");
+  usable_resolution({100000, 100000});
+  EXPECT_TRUE(
+      log.contains("WARN quorin::platform RESOLUTION 100000x100000 exceeds the largest window side 16384; using "
+                   "the desktop size 0x0"));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// Reads arbitrary bytes as a subtitle file.
+#include "engine/subtitles.h"
+
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto cues = quorin::parse_subtitles({reinterpret_cast<const char*>(data), size});
+  // A cue is shown as one caption line: its lines are joined and carriage returns dropped.
+  for (const quorin::SubtitleCue& cue : cues) {
+    if (cue.text.find_first_of("\r\n") != std::string::npos) std::abort();
+  }
+  return 0;
+}
