@@ -134,7 +134,8 @@ const ArchiveEntry* ResourceArchive::find(std::string_view name) const {
 Result<ResourceArchive> open_resource_archive(const std::filesystem::path& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO without a writer would otherwise hang the open; regular files ignore it.
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return open_error_context(path, errno);
 
@@ -147,6 +148,7 @@ Result<ResourceArchive> open_resource_archive(const std::filesystem::path& path)
 
   struct stat st {};
   if (::fstat(fd, &st) != 0) return read_error(path, errno, "stat");
+  if (!S_ISREG(st.st_mode)) return read_error(path, 0, "not a regular file");
   const uint64_t file_size = static_cast<uint64_t>(st.st_size);
 
   uint8_t header[ARCHIVE_HEADER_SIZE];

@@ -140,6 +140,10 @@ Status write_file_atomically(const std::filesystem::path& path, std::string_view
   if (::fchmod(fd.get(), 0644) != 0 || ::fsync(fd.get()) != 0) return fail(errno);
   if (::close(fd.release()) != 0) return fail(errno);
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno);
+  // The rename itself lasts through a power loss only once the folder is on disk too. The file is in
+  // place either way, so a folder that cannot be synced (some file systems refuse) is no failure.
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
   return {};
 }
 

@@ -97,6 +97,18 @@ TEST(ResourceArchive, MissingFileIsAnOpenErrorWithTheOsCause) {
   EXPECT_EQ(archive.error().full(), "open " + (dir / "absent.res").string() + ": No such file or directory");
 }
 
+TEST(ResourceArchive, OnlyRegularFilesAreOpened) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.res").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.res");
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.res");
+  for (const char* name : {"fifo.res", "folder.res", "zero.res"}) {
+    auto archive = open_resource_archive(dir / name);
+    ASSERT_FALSE(archive.ok()) << name;
+    EXPECT_EQ(archive.error().full(), "read " + (dir / name).string() + ": not a regular file");
+  }
+}
+
 TEST(ResourceArchive, EntriesReadByExactName) {
   TempDir dir;
   const std::string name80(80, 'n');
