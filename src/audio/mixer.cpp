@@ -189,16 +189,39 @@ bool mix_span(Channel& ch, const double step, const SpanGain g, const double fra
       d.read_index = i;
       continue;
     }
-    while (j < to && n - i >= 2 * c) {
+    const auto frame_at = [&](float& left, float& right) {
       const auto t = static_cast<float>(f);
-      float left = s[i];
+      left = s[i];
       left += t * (s[i + c] - left);
-      float right = left;
+      right = left;
       if (c > 1) {
         right = s[i + 1];
         right += t * (s[i + c + 1] - right);
       }
       f += step;
+    };
+    while (j < to && n - i >= 2 * c) {
+      // Frames whose reads and advances surely stay two whole frames inside the buffer, with a frame
+      // to spare for rounding: they need no refill check.
+      const double room = static_cast<double>((n - i) / c) - 2.0 - f;
+      if (room > 2.0 * step) {
+        const std::size_t clear = std::min(static_cast<std::size_t>(room / step) - 1, to - j);
+        for (const std::size_t end = j + clear; j < end; ++j) {
+          float left;
+          float right;
+          frame_at(left, right);
+          while (f >= 1.0) {
+            f -= 1.0;
+            i += c;
+          }
+          position += frame_seconds;
+          add_frame<PANNED>(left_sum, right_sum, j, left, right, g);
+        }
+        continue;
+      }
+      float left;
+      float right;
+      frame_at(left, right);
       while (f >= 1.0) {
         f -= 1.0;
         i += c;
