@@ -135,6 +135,20 @@ struct SpanGain {
   StereoFrame pan;  // used only for a panned single-channel source
 };
 
+// The frame at `i`, interpolated by `f` towards the next one; both must be buffered.
+template <std::uint64_t FIXED_CHANNELS>
+inline StereoFrame interpolate(const float* s, std::uint64_t i, std::uint64_t c, double f) {
+  const auto t = static_cast<float>(f);
+  float left = s[i];
+  left += t * (s[i + c] - left);
+  float right = left;
+  if (FIXED_CHANNELS != 1 && c > 1) {
+    right = s[i + 1];
+    right += t * (s[i + c + 1] - right);
+  }
+  return {left, right};
+}
+
 // Adds one frame of a channel to the sums, with the gain arithmetic of the frame-by-frame mix.
 template <bool PANNED>
 inline void add_frame(float* left_sum, float* right_sum, std::size_t j, float l, float r, const SpanGain& g) {
@@ -189,39 +203,23 @@ bool mix_span(Channel& ch, const double step, const SpanGain g, const double fra
       d.read_index = i;
       continue;
     }
-    const auto frame_at = [&](float& left, float& right) {
-      const auto t = static_cast<float>(f);
-      left = s[i];
-      left += t * (s[i + c] - left);
-      right = left;
-      if (c > 1) {
-        right = s[i + 1];
-        right += t * (s[i + c + 1] - right);
-      }
-      f += step;
-    };
     while (j < to && n - i >= 2 * c) {
-      // Frames whose reads and advances surely stay two whole frames inside the buffer, with a frame
-      // to spare for rounding: they need no refill check.
+      // While the reads and advances of a run of frames surely stay two whole frames inside the
+      // buffer (a frame spared for rounding), they need no refill check.
       const double room = static_cast<double>((n - i) / c) - 2.0 - f;
       if (room > 2.0 * step) {
-        const std::size_t clear = std::min(static_cast<std::size_t>(room / step) - 1, to - j);
-        for (const std::size_t end = j + clear; j < end; ++j) {
-          float left;
-          float right;
-          frame_at(left, right);
-          while (f >= 1.0) {
-            f -= 1.0;
-            i += c;
-          }
+        const std::size_t end = j + std::min(static_cast<std::size_t>(room / step) - 1, to - j);
+        for (; j < end; ++j) {
+          const StereoFrame frame = interpolate<FIXED_CHANNELS>(s, i, c, f);
+          for (f += step; f >= 1.0; f -= 1.0) i += c;
           position += frame_seconds;
-          add_frame<PANNED>(left_sum, right_sum, j, left, right, g);
+          add_frame<PANNED>(left_sum, right_sum, j, frame.left, frame.right, g);
         }
         continue;
       }
-      float left;
-      float right;
-      frame_at(left, right);
+      // Near the end of the buffer: one frame, refilling as soon as less than a frame is left.
+      const StereoFrame frame = interpolate<FIXED_CHANNELS>(s, i, c, f);
+      f += step;
       while (f >= 1.0) {
         f -= 1.0;
         i += c;
@@ -236,7 +234,7 @@ bool mix_span(Channel& ch, const double step, const SpanGain g, const double fra
         }
       }
       position += frame_seconds;
-      add_frame<PANNED>(left_sum, right_sum, j++, left, right, g);
+      add_frame<PANNED>(left_sum, right_sum, j++, frame.left, frame.right, g);
     }
     d.read_index = i;
     d.fraction = f;

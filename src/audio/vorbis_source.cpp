@@ -103,8 +103,9 @@ class VorbisSource final : public PacketSource {
       first_ = std::move(headers);
       first_serial_ = stream_.serialno;
       // A conformant stream starts its audio on a fresh page, so a rewind can jump there. Otherwise
-      // the rewind reads from the top and skips the header packets again.
-      if (ogg_stream_packetpeek(&stream_, nullptr) == 0) {
+      // (audio segments already buffered with the headers) the rewind reads from the top and skips
+      // the header packets again.
+      if (stream_.lacing_returned == stream_.lacing_fill) {
         start_offset_ = consumed_;
         start_skip_ = 0;
       } else {
