@@ -30,17 +30,13 @@ void step_fades(Channel& ch) {
   }
 }
 
-// A fresh decoder for a loop restart; it takes over the old sample list to keep its capacity.
-bool restart_loop(Channel& ch) {
-  ChannelDecoder& old = *ch.decoder;
-  auto reader = old.opener(old.file);
-  if (!reader) return false;
-  old.reader = std::move(reader);
-  old.samples.clear();
-  old.read_index = 0;
-  old.fraction = 0.0;
-  old.stream_ended = false;
-  ch.position = 0.0;
+// The source goes back to its start in place; the sample list keeps its storage.
+bool restart_loop(ChannelDecoder& d) {
+  if (!d.reader->rewind()) return false;
+  d.samples.clear();
+  d.read_index = 0;
+  d.fraction = 0.0;
+  d.stream_ended = false;
   return true;
 }
 
@@ -123,9 +119,149 @@ std::optional<StereoFrame> next_channel_frame(Channel& channel, std::uint32_t ou
   return next_frame(*channel.decoder, step_of(*channel.decoder, output_rate));
 }
 
+namespace {
+
+// Output frames summed per pass over the channels; the sums stay on the stack.
+constexpr std::size_t CHUNK_FRAMES = 256;
+
+struct Sums {
+  std::array<float, CHUNK_FRAMES> left;
+  std::array<float, CHUNK_FRAMES> right;
+};
+
+// What stays fixed for a channel through one span of frames between fade ticks.
+struct SpanGain {
+  float gain;
+  StereoFrame pan;  // used only for a panned single-channel source
+};
+
+// The frame at `i`, interpolated by `f` towards the next one; both must be buffered.
+template <std::uint64_t FIXED_CHANNELS>
+inline StereoFrame interpolate(const float* s, std::uint64_t i, std::uint64_t c, double f) {
+  const auto t = static_cast<float>(f);
+  float left = s[i];
+  left += t * (s[i + c] - left);
+  float right = left;
+  if (FIXED_CHANNELS != 1 && c > 1) {
+    right = s[i + 1];
+    right += t * (s[i + c + 1] - right);
+  }
+  return {left, right};
+}
+
+// Adds one frame of a channel to the sums, with the gain arithmetic of the frame-by-frame mix.
+template <bool PANNED>
+inline void add_frame(float* left_sum, float* right_sum, std::size_t j, float l, float r, const SpanGain& g) {
+  if constexpr (PANNED) {
+    left_sum[j] += g.pan.left * l * g.gain;
+    right_sum[j] += g.pan.right * l * g.gain;
+  } else {
+    left_sum[j] += l * g.gain;
+    right_sum[j] += r * g.gain;
+  }
+}
+
+// Mixes the channel into `sums` over frames [from, to), with the arithmetic of `next_frame` but with
+// its state held in registers while at least two whole frames stay buffered. False when the stream
+// ran out (and could not loop) on the way; the channel has stopped then.
+template <std::uint64_t FIXED_CHANNELS, bool PANNED>
+bool mix_span(Channel& ch, const double step, const SpanGain g, const double frame_seconds, Sums& sums,
+              std::size_t from, const std::size_t to) {
+  ChannelDecoder& d = *ch.decoder;
+  const std::uint64_t c = FIXED_CHANNELS != 0 ? FIXED_CHANNELS : d.source_channels;
+  float* const left_sum = sums.left.data();
+  float* const right_sum = sums.right.data();
+  double position = ch.position;
+  std::size_t j = from;
+  while (j < to) {
+    if (buffered(d) < 2 * c) {  // a packet boundary, the end of the stream or a loop restart
+      auto frame = next_frame(d, step);
+      if (!frame && ch.looped && restart_loop(d)) {
+        position = 0.0;
+        frame = next_frame(d, step);
+      }
+      if (!frame) {
+        ch.position = position;
+        ch.playing = false;
+        return false;
+      }
+      position += frame_seconds;
+      add_frame<PANNED>(left_sum, right_sum, j++, frame->left, frame->right, g);
+      continue;
+    }
+    const float* s = d.samples.data();
+    std::uint64_t n = d.samples.size();
+    std::uint64_t i = d.read_index;
+    double f = d.fraction;
+    if (step == 1.0 && f == 0.0) {
+      // Source and device share a rate: the fraction stays 0, and interpolating by 0 gives the
+      // current frame itself.
+      for (; j < to && n - i >= 2 * c; ++j, i += c) {
+        position += frame_seconds;
+        add_frame<PANNED>(left_sum, right_sum, j, s[i], c > 1 ? s[i + 1] : s[i], g);
+      }
+      d.read_index = i;
+      continue;
+    }
+    while (j < to && n - i >= 2 * c) {
+      // While the reads and advances of a run of frames surely stay two whole frames inside the
+      // buffer (a frame spared for rounding), they need no refill check.
+      const double room = static_cast<double>((n - i) / c) - 2.0 - f;
+      if (room > 2.0 * step) {
+        const std::size_t end = j + std::min(static_cast<std::size_t>(room / step) - 1, to - j);
+        for (; j < end; ++j) {
+          const StereoFrame frame = interpolate<FIXED_CHANNELS>(s, i, c, f);
+          for (f += step; f >= 1.0; f -= 1.0) i += c;
+          position += frame_seconds;
+          add_frame<PANNED>(left_sum, right_sum, j, frame.left, frame.right, g);
+        }
+        continue;
+      }
+      // Near the end of the buffer: one frame, refilling as soon as less than a frame is left.
+      const StereoFrame frame = interpolate<FIXED_CHANNELS>(s, i, c, f);
+      f += step;
+      while (f >= 1.0) {
+        f -= 1.0;
+        i += c;
+        if (n - i < c) {
+          d.read_index = i;
+          d.fraction = f;
+          const bool more = refill(d);
+          s = d.samples.data();
+          n = d.samples.size();
+          i = d.read_index;
+          if (!more) break;  // the next frame ends the channel
+        }
+      }
+      position += frame_seconds;
+      add_frame<PANNED>(left_sum, right_sum, j++, frame.left, frame.right, g);
+    }
+    d.read_index = i;
+    d.fraction = f;
+  }
+  ch.position = position;
+  return true;
+}
+
+bool mix_channel_span(Channel& ch, double step, SpanGain g, double frame_seconds, Sums& sums, std::size_t from,
+                      std::size_t to) {
+  const std::uint64_t c = ch.decoder->source_channels;
+  if (c == 1 && ch.pan != 0.0f) return mix_span<1, true>(ch, step, g, frame_seconds, sums, from, to);
+  if (c == 1) return mix_span<1, false>(ch, step, g, frame_seconds, sums, from, to);
+  if (c == 2) return mix_span<2, false>(ch, step, g, frame_seconds, sums, from, to);
+  return mix_span<0, false>(ch, step, g, frame_seconds, sums, from, to);
+}
+
+}  // namespace
+
+// Channels are mixed one after another over a chunk of frames rather than frame by frame; every frame
+// still sums its channels in channel order, and fades step between the same frames, so the output is
+// the same to the bit.
 void mix_output(Mixer& mixer, std::span<float> out, std::uint16_t device_channels) {
   const std::size_t width = std::max<std::size_t>(device_channels, 1);
+  const std::size_t frames = (out.size() + width - 1) / width;
   const double frame_seconds = 1.0 / static_cast<double>(mixer.output_rate);
+  const std::size_t tick_frames = std::max<std::uint32_t>(mixer.tick_frames, 1);
   // Pan and rates cannot change during a block, so these are taken once per block.
   constexpr float QUARTER_PI = std::numbers::pi_v<float> / 4.0f;
   std::array<StereoFrame, CHANNEL_COUNT> pan_gain{};
@@ -136,43 +272,53 @@ void mix_output(Mixer& mixer, std::span<float> out, std::uint16_t device_channel
     pan_gain[k] = {std::cos(angle), std::sin(angle)};
     if (ch.decoder) step[k] = step_of(*ch.decoder, mixer.output_rate);
   }
-  for (std::size_t start = 0; start < out.size(); start += width) {
-    float left = 0.0f;
-    float right = 0.0f;
+  Sums sums;
+  for (std::size_t done = 0; done < frames; done += CHUNK_FRAMES) {
+    const std::size_t count = std::min(CHUNK_FRAMES, frames - done);
+    std::fill_n(sums.left.begin(), count, 0.0f);
+    std::fill_n(sums.right.begin(), count, 0.0f);
+    // The chunk's frame after which the first fade tick falls.
+    const std::size_t first_tick = mixer.tick_counter >= tick_frames ? 0 : tick_frames - mixer.tick_counter - 1;
     for (std::size_t k = 1; k < CHANNEL_COUNT; ++k) {
       Channel& ch = mixer.channels[k];
       if (!ch.playing || !ch.decoder) continue;
-      auto frame = next_frame(*ch.decoder, step[k]);
-      if (!frame && ch.looped && restart_loop(ch)) frame = next_frame(*ch.decoder, step[k]);
-      if (!frame) {
-        ch.playing = false;
-        continue;
-      }
-      ch.position += frame_seconds;
-      const float gain = clamp_safe(ch.volume, 0.0f, 1.0f) * mixer.group_volume[k];
-      if (ch.decoder->source_channels == 1 && ch.pan != 0.0f) {
-        left += pan_gain[k].left * frame->left * gain;
-        right += pan_gain[k].right * frame->left * gain;
-      } else {
-        left += frame->left * gain;
-        right += frame->right * gain;
+      std::size_t tick = first_tick;
+      for (std::size_t j = 0; j < count;) {
+        const std::size_t end = std::min(count, tick + 1);
+        const SpanGain g{clamp_safe(ch.volume, 0.0f, 1.0f) * mixer.group_volume[k], pan_gain[k]};
+        if (!mix_channel_span(ch, step[k], g, frame_seconds, sums, j, end)) break;
+        j = end;
+        if (end == tick + 1) {
+          step_fades(ch);
+          tick += tick_frames;
+        }
       }
     }
-    const float out_left = clamp_safe(left * mixer.master_volume, -1.0f, 1.0f);
-    const float out_right = clamp_safe(right * mixer.master_volume, -1.0f, 1.0f);
-    const std::size_t group = std::min(width, out.size() - start);
-    if (group == 1) {
-      out[start] = (out_left + out_right) / 2.0f;
+    const std::size_t ticks = first_tick < count ? 1 + (count - 1 - first_tick) / tick_frames : 0;
+    if (ticks == 0) {
+      mixer.tick_counter += static_cast<std::uint32_t>(count);
     } else {
-      out[start] = out_left;
-      out[start + 1] = out_right;
-      std::fill(out.begin() + static_cast<std::ptrdiff_t>(start + 2),
-                out.begin() + static_cast<std::ptrdiff_t>(start + group), 0.0f);
+      const std::size_t last_tick = first_tick + (ticks - 1) * tick_frames;
+      mixer.tick_counter = static_cast<std::uint32_t>(count - 1 - last_tick);
+      // Channels that play without being mixed (channel 0, or nothing loaded) still fade.
+      for (std::size_t k = 0; k < CHANNEL_COUNT; ++k) {
+        Channel& ch = mixer.channels[k];
+        if (!ch.playing || (k != 0 && ch.decoder)) continue;
+        for (std::size_t t = 0; t < ticks; ++t) step_fades(ch);
+      }
     }
-    if (++mixer.tick_counter >= mixer.tick_frames) {
-      mixer.tick_counter = 0;
-      for (Channel& ch : mixer.channels) {
-        if (ch.playing) step_fades(ch);
+    for (std::size_t j = 0; j < count; ++j) {
+      const float out_left = clamp_safe(sums.left[j] * mixer.master_volume, -1.0f, 1.0f);
+      const float out_right = clamp_safe(sums.right[j] * mixer.master_volume, -1.0f, 1.0f);
+      const std::size_t start = (done + j) * width;
+      const std::size_t group = std::min(width, out.size() - start);
+      if (group == 1) {
+        out[start] = (out_left + out_right) / 2.0f;
+      } else {
+        out[start] = out_left;
+        out[start + 1] = out_right;
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(start + 2),
+                  out.begin() + static_cast<std::ptrdiff_t>(start + group), 0.0f);
       }
     }
   }

@@ -22,7 +22,7 @@ inline constexpr std::uint32_t DEFAULT_OUTPUT_RATE = 44100;
 
 struct ChannelDecoder {
   std::unique_ptr<PacketSource> reader;
-  SourceOpener opener = nullptr;  // rebuilds `reader` from `file` at rewind and loop restart
+  SourceOpener opener = nullptr;  // builds a fresh `reader` over `file` for `rewind_sound`
   std::vector<float> samples;     // decoded interleaved samples; those before `read_index` are consumed
   SoundBytes file;
   std::uint64_t source_channels = 1;

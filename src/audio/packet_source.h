@@ -18,10 +18,13 @@ class PacketSource {
   // Appends the next packet's interleaved samples, each 16-bit value divided by 32768. False at the end
   // of the stream or on a decoding error; nothing is appended then.
   virtual bool decode_packet(std::vector<float>& samples) = 0;
+  // Back to the first sample, for a loop restart on the audio thread: no new decoder, no allocation.
+  // False when the source cannot go back; it is spent then.
+  virtual bool rewind() = 0;
 };
 
 // Opens a fresh source at the start of `file`; null when the bytes are not a stream it can read.
-// A plain function pointer: the mixer calls it on the audio thread for every loop restart.
+// A plain function pointer, kept with the decoder so that a rewind off the audio thread can build anew.
 using SourceOpener = std::unique_ptr<PacketSource> (*)(const SoundBytes& file);
 
 }  // namespace quorin::audio

@@ -174,6 +174,43 @@ TEST_F(ChannelOps, SoundsEndAndLoopThroughTheMixer) {
   EXPECT_NEAR(channel(7).position, 10.0 / 44100, 1e-9);
 }
 
+int vorbis_opens = 0;
+std::unique_ptr<PacketSource> counting_vorbis(const SoundBytes& file) {
+  ++vorbis_opens;
+  return open_vorbis_source(file);
+}
+
+// A wait on a sound lasts as many mixer frames as the sound, however often a short loop beside it
+// restarts; the loop goes on seamlessly from its first sample without a new decoder.
+TEST_F(ChannelOps, WaitBesideAShortLoopEndsOnTime) {
+  vorbis_opens = 0;
+  load_sound(shared, 14, "drip.ogg", vorbis_writer::vorbis_tone({.rate = 44100, .seconds = 44.0 / 44100.0}),
+             counting_vorbis);
+  load_sound(shared, 13, "voice.ogg", tone(3.0));
+  play_sound(shared, 14, true);
+  play_sound(shared, 13, false);
+  constexpr std::size_t BLOCK = 1024;
+  std::size_t mixed = 0;
+  std::vector<float> loop_out;
+  while (is_sound_playing(shared, 13)) {
+    const auto out = mix(BLOCK);
+    for (std::size_t j = 0; j < BLOCK; ++j) loop_out.push_back(out[2 * j]);
+    mixed += BLOCK;
+    ASSERT_LT(mixed, 4u * 44100u);
+  }
+  // 3 s at 22050 Hz is 132300 frames at 44100 Hz; the frame after the last one ends the sound.
+  EXPECT_EQ(mixed, (132300 / BLOCK + 1) * BLOCK);
+  EXPECT_NEAR(channel(13).position, 3.0, 1e-9);
+  EXPECT_EQ(sound_time(shared, 13, TIME_ELAPSED), 3);
+  EXPECT_TRUE(is_sound_playing(shared, 14));
+  EXPECT_EQ(vorbis_opens, 1);
+  // The voice is silent from its end on, so every 44 frames of the mix repeat the loop's first 44.
+  const std::size_t quiet = 132300 + 1;
+  for (std::size_t j = quiet; j + 44 < loop_out.size(); ++j) {
+    ASSERT_EQ(loop_out[j], loop_out[quiet + (j - quiet) % 44]) << "frame " << j;
+  }
+}
+
 TEST_F(ChannelOps, Fades) {
   load_sound(shared, 9, "fx.ogg", tone());
   set_sound_volume(shared, 9, 0.8f);

@@ -235,6 +235,81 @@ TEST(Mixer, LoopRestartsInTheSameFrameItsEndIsReached) {
   EXPECT_DOUBLE_EQ(mixer.channels[6].position, 1.0 / 44100.0);
 }
 
+// The mixer sums a chunk of frames per channel; how a caller cuts the output into blocks must not
+// show in the samples or in any channel's state, fades and loops included.
+TEST(Mixer, OutputAndStateDoNotDependOnBlockSize) {
+  std::vector<std::int16_t> ramp(701);
+  for (std::size_t k = 0; k < ramp.size(); ++k) ramp[k] = static_cast<std::int16_t>(k * 40 - 14000);
+  const auto build = [&ramp] {
+    Mixer mixer;
+    mixer.channels[1] = playing_channel(synthetic_pcm(1, 22050, ramp, 37));
+    mixer.channels[1].fade_in_secs = 1;
+    mixer.channels[1].volume = 0.0f;
+    mixer.channels[1].target_volume = 0.8f;
+    mixer.channels[2] = playing_channel(synthetic_pcm(1, 48000, ramp, 64), -0.7f);
+    mixer.channels[2].looped = true;
+    mixer.channels[2].fade_out_secs = 1;
+    mixer.channels[4] = playing_channel(synthetic_pcm(2, 44100, ramp, 50));  // ends partway
+    mixer.channels[9] = playing_channel(synthetic_pcm(3, 32000, ramp, 29));
+    mixer.channels[9].looped = true;
+    mixer.channels[14] = playing_channel(synthetic_pcm(1, 44100, {HALF, -HALF, 8192}, 2));  // a 3-frame loop
+    mixer.channels[14].looped = true;
+    mixer.channels[0].playing = true;  // never mixed, still fades
+    mixer.channels[0].fade_out_secs = 1;
+    mixer.channels[5].playing = true;  // playing with nothing loaded: fades too
+    mixer.channels[5].fade_out_secs = 2;
+    mixer.tick_counter = 37;
+    return mixer;
+  };
+  constexpr std::size_t FRAMES = 3000;
+  const auto run = [&build](std::size_t block) {
+    Mixer mixer = build();
+    std::vector<float> out;
+    for (std::size_t done = 0; done < FRAMES; done += block) {
+      const auto part = mix(mixer, std::min(block, FRAMES - done));
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return std::pair{std::move(mixer), out};
+  };
+  const auto [one, one_out] = run(1);
+  for (std::size_t block :
+       {std::size_t{7}, std::size_t{110}, std::size_t{256}, std::size_t{257}, std::size_t{1000}, FRAMES}) {
+    const auto [mixer, out] = run(block);
+    ASSERT_EQ(out, one_out) << "block " << block;
+    EXPECT_EQ(mixer.tick_counter, one.tick_counter) << "block " << block;
+    for (std::size_t k = 0; k < CHANNEL_COUNT; ++k) {
+      EXPECT_EQ(mixer.channels[k].volume, one.channels[k].volume) << "block " << block << " channel " << k;
+      EXPECT_EQ(mixer.channels[k].position, one.channels[k].position) << "block " << block << " channel " << k;
+      EXPECT_EQ(mixer.channels[k].playing, one.channels[k].playing) << "block " << block << " channel " << k;
+    }
+  }
+  // 3037 frames counted: 27 ticks of 110.
+  EXPECT_NEAR(one.channels[0].volume, 1.0f - 27 * 0.0025f, 1e-6);
+  EXPECT_NEAR(one.channels[5].volume, 1.0f - 27 * 0.00125f, 1e-6);
+  EXPECT_EQ(one.tick_counter, 3037u % 110u);
+  EXPECT_FALSE(one.channels[4].playing);
+  EXPECT_TRUE(one.channels[14].playing);
+}
+
+int opened = 0;
+std::unique_ptr<PacketSource> counting_opener(const SoundBytes& file) {
+  ++opened;
+  return testing::open_synthetic_source(file);
+}
+
+TEST(Mixer, LoopRestartsInPlaceWithoutANewSource) {
+  opened = 0;
+  Mixer mixer;
+  mixer.channels[6].decoder = build_decoder(synthetic_pcm(1, 44100, {8192, 16384, 24576}, 2), counting_opener);
+  mixer.channels[6].loaded = mixer.channels[6].playing = mixer.channels[6].looped = true;
+  mix(mixer, 3);
+  const float* storage = mixer.channels[6].decoder->samples.data();
+  const auto out = mix(mixer, 3000);  // a thousand restarts
+  for (std::size_t i = 0; i < 3000; ++i) ASSERT_FLOAT_EQ(out[2 * i], 0.25f * static_cast<float>(i % 3 + 1)) << i;
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(mixer.channels[6].decoder->samples.data(), storage);
+}
+
 TEST(Mixer, LoopOfAStreamWithNothingInItStops) {
   Mixer mixer;
   mixer.channels[6] = playing_channel(synthetic_pcm(1, 44100, {}));

@@ -28,6 +28,10 @@ class SyntheticSource final : public PacketSource {
     }
     return true;
   }
+  bool rewind() override {
+    next_ = 0;
+    return true;
+  }
 
  private:
   SoundBytes file_;

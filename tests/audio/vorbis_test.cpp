@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -97,6 +100,107 @@ TEST(VorbisSource, ChainedStreamEndsWhereTheLayoutChanges) {
   auto chained_other = first;
   chained_other.insert(chained_other.end(), other.begin(), other.end());
   EXPECT_EQ(decoded_frames(chained_other), 6615u);
+}
+
+std::vector<float> decode_all(PacketSource& source) {
+  std::vector<float> samples;
+  for (int packets = 0; source.decode_packet(samples); ++packets) {
+    if (packets > 100000) ADD_FAILURE() << "no end";
+  }
+  return samples;
+}
+
+// What libvorbisfile's 16-bit output gives for the same bytes, as the reference.
+std::vector<float> vorbisfile_samples(const std::vector<std::uint8_t>& bytes) {
+  struct Reader {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at = 0;
+    static size_t read(void* out, size_t size, size_t count, void* self) {
+      auto& r = *static_cast<Reader*>(self);
+      const std::size_t n = std::min(size * count, r.bytes->size() - r.at);
+      std::memcpy(out, r.bytes->data() + r.at, n);
+      r.at += n;
+      return n / size;
+    }
+  } reader{&bytes};
+  OggVorbis_File vf;
+  std::vector<float> samples;
+  if (ov_open_callbacks(&reader, &vf, nullptr, 0, {&Reader::read, nullptr, nullptr, nullptr}) < 0) return samples;
+  char buffer[8192];
+  int link = 0;
+  for (long got; (got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &link)) != 0;) {
+    if (got < 0) continue;
+    for (long i = 0; i < got / 2; ++i) {
+      std::int16_t v;
+      std::memcpy(&v, buffer + 2 * i, 2);
+      samples.push_back(static_cast<float>(v) / 32768.0f);
+    }
+  }
+  ov_clear(&vf);
+  return samples;
+}
+
+// A page of a stream of some other codec, to multiplex before a Vorbis stream.
+std::vector<std::uint8_t> foreign_first_page() {
+  ogg_stream_state os;
+  ogg_stream_init(&os, 4242);
+  unsigned char data[] = "\x80theora-ish header";
+  ogg_packet packet{data, sizeof data, 1, 0, 0, 0};
+  ogg_stream_packetin(&os, &packet);
+  ogg_page page;
+  std::vector<std::uint8_t> out;
+  while (ogg_stream_flush(&os, &page) != 0) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  }
+  ogg_stream_clear(&os);
+  return out;
+}
+
+TEST(VorbisSource, DecodesAsLibvorbisfileAndRewindsToTheSameSamples) {
+  const auto chained = [] {
+    auto bytes = vw::vorbis_tone({.rate = 22050, .channels = 2, .seconds = 0.3});
+    const auto next =
+        vw::encode_vorbis(vw::tone_samples({.rate = 22050, .channels = 2, .seconds = 0.2}), 2, 22050, 0.4f, 7);
+    bytes.insert(bytes.end(), next.begin(), next.end());
+    return bytes;
+  };
+  const auto multiplexed = [] {
+    auto bytes = foreign_first_page();
+    const auto vorbis = vw::vorbis_tone({.rate = 44100, .channels = 1, .seconds = 0.2});
+    bytes.insert(bytes.end(), vorbis.begin(), vorbis.end());
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"mono 22050", vw::vorbis_tone({.rate = 22050, .channels = 1, .seconds = 0.4, .amplitude = 0.9})},
+      {"stereo 48000", vw::vorbis_tone({.rate = 48000, .channels = 2, .seconds = 0.4})},
+      {"three channels", vw::vorbis_tone({.rate = 44100, .channels = 3, .seconds = 0.2})},
+      {"44 samples", vw::vorbis_tone({.rate = 44100, .channels = 1, .seconds = 44.0 / 44100.0})},
+      {"full scale, clipped", vw::vorbis_tone({.rate = 44100, .channels = 2, .seconds = 0.2, .amplitude = 1.0})},
+      {"chained", chained()},
+      {"beside another codec", multiplexed()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto reference = vorbisfile_samples(c.bytes);
+    ASSERT_FALSE(reference.empty());
+    auto source = open_vorbis_source(share(c.bytes));
+    ASSERT_TRUE(source);
+    const auto first = decode_all(*source);
+    EXPECT_EQ(first, reference);
+    // From the end, and from partway through a packet sequence.
+    ASSERT_TRUE(source->rewind());
+    EXPECT_EQ(decode_all(*source), reference);
+    ASSERT_TRUE(source->rewind());
+    std::vector<float> partway;
+    for (int i = 0; i < 3; ++i) source->decode_packet(partway);
+    ASSERT_TRUE(source->rewind());
+    EXPECT_EQ(decode_all(*source), reference);
+  }
 }
 
 TEST(VorbisSource, ToneResampledToTheOutputRateKeepsItsPitchAndLength) {
