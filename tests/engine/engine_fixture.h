@@ -2,8 +2,9 @@
 // folder, driven through Lua snippets. Skips without a display.
 #pragma once
 
-#include "engine/engine.h"
-#include "engine/engine_startup.h"
+#include "engine/api/api_table.h"
+#include "engine/state/engine.h"
+#include "engine/state/engine_startup.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -33,7 +34,7 @@ class EngineTest : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     options.window_size = {{1024, 768}};
-    auto started = engine_startup(dir_.path(), std::move(options));
+    auto started = engine_startup(dir_.path(), std::move(options), register_api);
     ASSERT_TRUE(started.ok()) << started.error().full();
     engine_ = std::move(started).value();
     L = engine_->L();

@@ -1,13 +1,13 @@
 // qrInit, the hooks, input records, the frame tick, waits and the autosave rule on a live engine
 // whose clock the test drives.
 #include "base/file_io.h"
-#include "engine/frame_tick.h"
-#include "engine/input_handling.h"
-#include "engine/main_loop.h"
-#include "engine/script_startup.h"
-#include "engine/test_hooks.h"
-#include "engine/texture_loading.h"
-#include "engine/waiting.h"
+#include "engine/api/script_startup.h"
+#include "engine/api/test_hooks.h"
+#include "engine/loop/frame_tick.h"
+#include "engine/loop/input_handling.h"
+#include "engine/loop/main_loop.h"
+#include "engine/loop/waiting.h"
+#include "engine/scene/texture_loading.h"
 #include "engine_fixture.h"
 #include "imgload/decode_image.h"
 

@@ -1,0 +1,34 @@
+// The 87 qr functions that the game's scripts call, and their registration as Lua globals.
+#pragma once
+
+#include "base/error.h"
+#include "engine/api/api_value.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include <lua.hpp>
+
+namespace quorin {
+
+struct ApiEntry {
+  std::string_view name;
+  ApiHandler handler;
+};
+
+inline constexpr size_t API_FUNCTION_COUNT = 87;
+
+// In the names' order without regard to letter case.
+extern const std::array<ApiEntry, API_FUNCTION_COUNT> API_TABLE;
+
+// Sets one global native closure per row, each holding its own weak reference to the engine. The
+// first failure stops the loop and is returned; the rows before it stay registered.
+Status register_api(lua_State* L, std::weak_ptr<Engine> engine);
+
+// The body every qr closure runs: reads the arguments, runs the handler on the engine (nil without
+// running anything once the engine is gone), and returns exactly one value. The only Lua error it
+// raises is running out of memory while making a text result.
+int api_call_trampoline(lua_State* L);
+
+}  // namespace quorin

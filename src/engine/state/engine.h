@@ -1,0 +1,139 @@
+// The one engine state: everything the running game needs, owned by the program entry.
+//
+// One std::shared_ptr (the entry's) owns it; every qr closure and test hook holds a std::weak_ptr,
+// so a call made while the engine is being released finds it gone. Single-threaded: the blocks are
+// plain members, and the rule that matters is never to hold a reference into a block (above all the
+// World's lists) across a call into Lua or into anything that may run a script.
+#pragma once
+
+#include "archive/asset_source.h"
+#include "audio/audio_output.h"
+#include "base/error.h"
+#include "engine/ambience_blend.h"
+#include "engine/sky_dome.h"
+#include "engine/state/caption_state.h"
+#include "engine/state/fade_state.h"
+#include "engine/state/hint_state.h"
+#include "engine/state/journal_state.h"
+#include "engine/state/menu_state.h"
+#include "engine/state/message_history.h"
+#include "engine/state/prompt_state.h"
+#include "engine/state/render_fx.h"
+#include "engine/state/subtitle_cues.h"
+#include "gfx/gpu_state.h"
+#include "launch/launch_options.h"
+#include "options/settings.h"
+#include "platform/platform.h"
+#include "render/camera_state.h"
+#include "script/lua_state.h"
+#include "video/video_player.h"
+#include "world/world.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorin {
+
+inline constexpr uint32_t CURSOR_DEFAULT = 19;
+inline constexpr uint32_t CURSOR_WAIT = 57;
+inline constexpr uint32_t CURSOR_ITEM_BASE = 64;
+
+struct EngineFlags {
+  uint32_t switch_kind = 0;  // kind of the latest view switch
+  bool input_locked = false;
+  bool waiting = false;
+  bool motion_enabled = true;
+  bool quit_requested = false;  // never cleared once set
+  bool initialized = false;     // qrInit has loaded its assets
+};
+
+struct CursorPos {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// The parts gathered by the start-up, moved into the engine.
+struct EngineParts {
+  Platform platform;
+  std::filesystem::path game_folder;
+  std::filesystem::path settings_folder;
+  Settings settings;
+  gfx::GpuState renderer;
+  LaunchOptions launch_options;
+  LuaState lua;
+};
+
+struct Engine : std::enable_shared_from_this<Engine> {
+  explicit Engine(EngineParts parts);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  // Releases the members in declaration order, the Lua state first, so that no script runs while
+  // the rest goes and the GL context goes before its window.
+  ~Engine();
+
+  lua_State* L() const { return lua.get(); }
+
+  LuaState lua;
+  std::filesystem::path game_folder;
+  std::filesystem::path settings_folder;
+  Settings settings;
+  World world;
+  AssetSource archive;
+  gfx::GpuState renderer;
+  Platform platform;
+  std::unique_ptr<audio::AudioOutput> audio;
+  EngineFlags engine_flags;
+  render::CameraState camera;
+  FadeState fade_state;
+  CaptionState caption_state{{}, Clock::now()};  // its clock starts with the engine
+  PromptState prompt_state;
+  JournalState journal_state;
+  HintState hint_state;
+  MenuState menu_state;
+  SubtitleCues subtitle_cues;
+  RenderFx render_fx;
+  uint32_t cursor_code = CURSOR_DEFAULT;
+  uint8_t cursor_state = 0;  // 0 plain, 1 item put back, 2 over the inventory, 3 over a target
+  std::string font_name;
+  std::optional<VideoPlayer> video_player;
+  std::vector<DomeVertex> sky_dome;
+  AmbienceBlend ambience_blend;
+  // Every clock reading of the loop, the frame tick and the waits goes through here, so that tests
+  // can drive time by hand.
+  Clock::time_point (*clock_now)() = &Clock::now;
+  Clock::time_point frame_clock = Clock::now();
+  Clock::time_point timer_clock = Clock::now();
+  LaunchOptions launch_options;
+  MessageHistory message_history;
+  uint64_t autosave_room = 0;  // 0: no autosave yet
+  Clock::time_point autosave_time = Clock::now();
+  CursorPos cursor_pos;
+  bool mouse_grabbed = false;
+  float frame_step = 1.0f;  // sixtieths of a second
+  float fov = 45.0f;
+  std::array<int32_t, 3> ambience_ids = {311, 311, 311};
+  bool hotspot_key_held = false;
+  bool history_key_held = false;
+  bool new_game_snapshot_pending = true;
+};
+
+// Registers the qr functions in the engine's Lua state. Handed in by the caller so that the state
+// needs nothing of the script interface that sits above it.
+using FunctionRegistrar = Status (*)(lua_State* L, std::weak_ptr<Engine> engine);
+
+// Builds the engine around its parts: creates the world, starts the audio output and the sky dome,
+// registers the qr functions (a failure is logged and construction goes on). Never fails.
+std::shared_ptr<Engine> engine_new(EngineParts parts, FunctionRegistrar register_functions);
+
+// The sound mixer, present from construction until release.
+audio::SharedMixer& engine_mixer(Engine& engine);
+
+}  // namespace quorin
