@@ -12,7 +12,7 @@
 namespace quorin {
 
 struct SnapRequest {
-  uint32_t frame = 0;  // the frame_counter value at which the picture is taken
+  uint32_t frame = 0;  // the engine's frame counter at which the picture is taken
   std::string path;    // unchanged from the command line
 
   friend bool operator==(const SnapRequest&, const SnapRequest&) = default;
@@ -27,7 +27,6 @@ struct LaunchOptions {
   std::optional<std::string> script_override;
   std::optional<std::pair<uint32_t, uint32_t>> window_size;
   std::optional<std::pair<int32_t, int32_t>> window_pos;
-  uint32_t frame_counter = 0;  // advanced by the frame tick
   bool skip_videos = false;
 
   // Runs driven by tests must not change the player's settings file.

@@ -272,7 +272,7 @@ TEST_F(LoopTest, TimersTickOncePerWholeSecondWithoutCatchingUp) {
   frame_tick(engine());
   EXPECT_EQ(number("ticks"), 2);
   EXPECT_FLOAT_EQ(engine().frame_step, 10.0f);
-  EXPECT_EQ(engine().launch_options.frame_counter, 3u);
+  EXPECT_EQ(engine().frame_counter, 3u);
 }
 
 TEST_F(LoopTest, TheGrabPinsThePointerToTheSceneCentre) {
@@ -315,22 +315,22 @@ TEST_F(LoopTest, WaitsTickFramesUntilTheTimeIsUpOrAQuit) {
   Engine& e = engine();
   run("qrStill()");
   run("qrSleep(0)");
-  EXPECT_EQ(e.launch_options.frame_counter, 0u);
+  EXPECT_EQ(e.frame_counter, 0u);
   EXPECT_TRUE(e.engine_flags.motion_enabled);
   EXPECT_EQ(e.cursor_code, CURSOR_DEFAULT);
 
   fake_step = 100ms;
   run("qrSleep(1)");
-  EXPECT_GE(e.launch_options.frame_counter, 3u);
-  EXPECT_LE(e.launch_options.frame_counter, 10u);
+  EXPECT_GE(e.frame_counter, 3u);
+  EXPECT_LE(e.frame_counter, 10u);
   EXPECT_FALSE(e.engine_flags.waiting);
 
-  const uint32_t before = e.launch_options.frame_counter;
+  const uint32_t before = e.frame_counter;
   fake_step = {};
   e.platform.queue.push_back(InputRecord::make(INPUT_KEY_DOWN, 159));  // F1: dropped, no skip
   e.platform.queue.push_back(InputRecord::make(INPUT_QUIT));
   run("qrSleep(60)");
-  EXPECT_EQ(e.launch_options.frame_counter, before + 1);
+  EXPECT_EQ(e.frame_counter, before + 1);
   EXPECT_TRUE(e.engine_flags.quit_requested);
 }
 

@@ -42,7 +42,7 @@ class SoundTest : public EngineTest {
 
   audio::ChannelSnapshot channel(uint32_t ch) { return audio::channel_snapshot(engine_mixer(engine()), ch); }
   std::string channel_name(uint32_t ch) { return channel(ch).name; }
-  uint32_t frames() const { return engine_->launch_options.frame_counter; }
+  uint32_t frames() const { return engine_->frame_counter; }
 };
 
 // --- effects ----------------------------------------------------------------------------------------

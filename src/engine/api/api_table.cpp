@@ -1,13 +1,28 @@
 #include "engine/api/api_table.h"
 
 #include "base/log.h"
+#include "engine/api/api_binder.h"
 #include "engine/api/definition_handlers.h"
 #include "engine/api/engine_ref.h"
 #include "engine/api/engine_values.h"
-#include "engine/api/forwarding_handlers.h"
 #include "engine/api/inline_handlers.h"
+#include "engine/api/script_startup.h"
+#include "engine/loop/engine_exit.h"
+#include "engine/loop/main_loop.h"
+#include "engine/loop/waiting.h"
+#include "engine/scene/click_actions.h"
+#include "engine/scene/view_switch.h"
+#include "engine/screens/inventory_screen.h"
+#include "engine/screens/journal.h"
+#include "engine/screens/main_menu.h"
+#include "engine/screens/options_page.h"
+#include "engine/screens/scripted_sequences.h"
+#include "engine/sound/feedback.h"
+#include "engine/sound/sound_handlers.h"
+#include "engine/sound/subtitles.h"
 #include "engine/state/engine.h"
 #include "ui/game_text.h"
+#include "world/world_ops.h"
 
 #include <exception>
 #include <new>
@@ -15,62 +30,66 @@
 
 namespace quorin {
 
-const std::array<ApiEntry, API_FUNCTION_COUNT> API_TABLE = {{
-    {"qrAbort", api_abort},
+namespace {
+
+// One row per function, in the names' order without regard to letter case: the name, then the
+// operation and the kinds of the script arguments it reads.
+constexpr auto TABLE = std::to_array<ApiEntry>({
+    {"qrAbort", bind<&abort_to_menu>},
     {"qrAttach", api_no_op},
-    {"qrAudio", api_audio},
-    {"qrBegin", api_begin},
-    {"qrBind", api_bind},
-    {"qrChoiceAdd", api_choice_add},
-    {"qrChoiceClear", api_choice_clear},
-    {"qrChoiceGo", api_choice_go},
-    {"qrChoiceRemove", api_choice_remove},
-    {"qrCreate", api_create},
+    {"qrAudio", bind<&set_scene_sound, Int, Text>},
+    {"qrBegin", bind<&begin_definition, Int>},
+    {"qrBind", bind<&bind_named, Int, Text>},
+    {"qrChoiceAdd", bind<&choice_add, Text, Text>},
+    {"qrChoiceClear", bind<&choice_clear>},
+    {"qrChoiceGo", bind<&choice_go, Text>},
+    {"qrChoiceRemove", bind<&choice_remove>},
+    {"qrCreate", bind<&create_object, Int, Text>},
     {"qrCursor", api_cursor},
-    {"qrCutscene", api_cutscene},
-    {"qrDisable", api_disable},
-    {"qrEnable", api_enable},
-    {"qrEnd", api_end},
-    {"qrFeedback", api_feedback},
-    {"qrFeedbackEx", api_feedback_ex},
-    {"qrFont", api_font},
-    {"qrFootstep", api_footstep},
-    {"qrFXPlay", api_fx_play},
-    {"qrFXPlayEx", api_fx_play_ex},
+    {"qrCutscene", bind<&play_cutscene, Text>},
+    {"qrDisable", bind<&set_enabled, Int, Fixed<false>>},
+    {"qrEnable", bind<&set_enabled, Int, Fixed<true>>},
+    {"qrEnd", bind<&end_definition, Int>},
+    {"qrFeedback", bind<&show_feedback, Text>},
+    {"qrFeedbackEx", bind<&show_feedback_with_voice, Text, Text>},
+    {"qrFont", bind<&set_font, Text>},
+    {"qrFootstep", bind<&set_footstep, Text>},
+    {"qrFXPlay", bind<&play_fx, Text>},
+    {"qrFXPlayEx", bind<&play_effect_waiting, Count, Text, Flag, Flag>},
     {"qrFXSet", api_fx_set},
     {"qrFXStop", api_fx_stop},
-    {"qrGet", api_get},
+    {"qrGet", bind<&get_value, Int>},
     {"qrGo", api_go},
-    {"qrHints", api_hints},
-    {"qrHintsSet", api_hints_set},
-    {"qrInit", api_init},
-    {"qrInventoryAdd", api_inventory_add},
-    {"qrInventoryReaction", api_inventory_reaction},
-    {"qrInventoryRemove", api_inventory_remove},
-    {"qrInventorySet", api_inventory_set},
+    {"qrHints", bind<&show_hint, Int>},
+    {"qrHintsSet", bind<&hints_set, Int, Text>},
+    {"qrInit", bind<&init_assets>},
+    {"qrInventoryAdd", bind<&inventory_add_bound>},
+    {"qrInventoryReaction", bind<&add_inventory_reaction, Text, Int, Text, Text>},
+    {"qrInventoryRemove", bind<&inventory_remove_bound>},
+    {"qrInventorySet", bind<&inventory_set_item, Text, Text, Text, Text>},
     {"qrJournalAdd", api_journal_add},
     {"qrJournalClear", api_journal_clear},
     {"qrJournalSet", api_journal_set},
-    {"qrJournalShow", api_journal_show},
-    {"qrLoadSettings", api_load_settings},
-    {"qrLoadSubtitle", api_load_subtitle},
+    {"qrJournalShow", bind<&show_journal>},
+    {"qrLoadSettings", bind<&load_settings_from, Text>},
+    {"qrLoadSubtitle", bind<&load_subtitles, Text>},
     {"qrLock", api_lock},
-    {"qrLookAt", api_look_at},
-    {"qrMenuSet", api_menu_set},
-    {"qrMenuSetEx", api_menu_set_ex},
+    {"qrLookAt", bind<&look_at, Int, Int>},
+    {"qrMenuSet", bind<&menu_set, Texts<9>>},
+    {"qrMenuSetEx", bind<&menu_set_ex, Int, Text>},
     {"qrMenuSetSaveFunc", api_menu_set_save_func},
-    {"qrMenuShow", api_menu_show},
+    {"qrMenuShow", bind<&show_menu>},
     {"qrMotion", api_motion},
     {"qrMusicFadeIn", api_no_op},
     {"qrMusicFadeOut", api_no_op},
     {"qrMusicPlay", api_no_op},
     {"qrMusicStop", api_no_op},
-    {"qrOnClick", api_on_click},
-    {"qrOnEnter", api_on_enter},
-    {"qrOnExit", api_on_exit},
-    {"qrOnHover", api_on_hover},
-    {"qrOverlay", api_overlay},
-    {"qrPlace", api_place},
+    {"qrOnClick", bind<&set_on_click, Int, Text, Text>},
+    {"qrOnEnter", bind<&set_on_enter, Text>},
+    {"qrOnExit", bind<&set_on_exit, Text>},
+    {"qrOnHover", bind<&set_hover_kind, Int>},
+    {"qrOverlay", bind<&set_overlay, Text, Text, Text>},
+    {"qrPlace", bind<&place_spot, Int, Int, Int, Int, Int>},
     {"qrPlaylistClear", api_no_op},
     {"qrPlaylistFirst", api_no_op},
     {"qrPlaylistLast", api_no_op},
@@ -79,31 +98,35 @@ const std::array<ApiEntry, API_FUNCTION_COUNT> API_TABLE = {{
     {"qrPlaylistQueue", api_no_op},
     {"qrPlaylistStart", api_no_op},
     {"qrPlaylistStop", api_no_op},
-    {"qrReaction", api_reaction},
-    {"qrRun", api_run},
-    {"qrScriptAdd", api_script_add},
-    {"qrScriptGo", api_script_go},
-    {"qrSet", api_set},
+    {"qrReaction", bind<&add_reaction, Text, Int, Text, Text>},
+    {"qrRun", bind<&main_loop>},
+    {"qrScriptAdd", bind<&script_add, Text, Text, Int>},
+    {"qrScriptGo", bind<&script_go, Text>},
+    {"qrSet", bind<&set_value, Int, Both>},
     {"qrSetAmbience", api_set_ambience},
-    {"qrSetLastVisited", api_set_last_visited},
-    {"qrSleep", api_sleep},
+    {"qrSetLastVisited", bind<&set_last_visited, Text>},
+    {"qrSleep", bind<&wait_seconds, Number>},
     {"qrStill", api_still},
-    {"qrSwitch", api_switch},
-    {"qrTerminate", api_terminate},
-    {"qrTexture", api_texture},
-    {"qrTextureUpdate", api_texture_update},
-    {"qrTimerCreate", api_timer_create},
-    {"qrTimerCreateGlobal", api_timer_create_global},
-    {"qrTrackFadeOut", api_track_fade_out},
-    {"qrTrackPlay", api_track_play},
-    {"qrTrackSet", api_track_set},
-    {"qrTrackSet3D", api_track_set_3d},
-    {"qrTrackSetEx", api_track_set_ex},
-    {"qrTrackStop", api_track_stop},
+    {"qrSwitch", bind<&switch_view, Int, Text>},
+    {"qrTerminate", bind<&terminate_engine>},
+    {"qrTexture", bind<&set_texture, Int, Text>},
+    {"qrTextureUpdate", bind<&update_texture, Int, Text, Flag>},
+    {"qrTimerCreate", bind<&timer_create, Fixed<false>, Int, Int, Text>},
+    {"qrTimerCreateGlobal", bind<&timer_create, Fixed<true>, Int, Int, Text>},
+    {"qrTrackFadeOut", bind<&track_fade_out, Int>},
+    {"qrTrackPlay", bind<&track_play, Text>},
+    {"qrTrackSet", bind<&set_track, Text, Int>},
+    {"qrTrackSet3D", bind<&set_track_3d, Text, Text, Text, Int>},
+    {"qrTrackSetEx", bind<&set_track_value, Int, Int>},
+    {"qrTrackStop", bind<&track_stop>},
     {"qrUnloadSubtitle", api_unload_subtitle},
     {"qrUnlock", api_unlock},
     {"qrWait", api_wait},
-}};
+});
+
+}  // namespace
+
+const std::span<const ApiEntry> API_TABLE = TABLE;
 
 namespace {
 

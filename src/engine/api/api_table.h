@@ -4,8 +4,8 @@
 #include "base/error.h"
 #include "engine/api/api_value.h"
 
-#include <array>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include <lua.hpp>
@@ -17,10 +17,8 @@ struct ApiEntry {
   ApiHandler handler;
 };
 
-inline constexpr size_t API_FUNCTION_COUNT = 87;
-
-// In the names' order without regard to letter case.
-extern const std::array<ApiEntry, API_FUNCTION_COUNT> API_TABLE;
+// The one list of the qr functions, their order and their arguments; its size is the function count.
+extern const std::span<const ApiEntry> API_TABLE;
 
 // Sets one global native closure per row, each holding its own weak reference to the engine. The
 // first failure stops the loop and is returned; the rows before it stay registered.

@@ -1,40 +1,32 @@
-// The qr functions with which scripts define their world: each reads its arguments, performs one
-// world operation or sets one field of a bound object, and logs a failure as "{qr name}: {message}"
-// (target quorin::engine). The script always gets 0.
+// The world definitions of the qr functions that are more than one world operation: each changes
+// the bound object (or finds one by name) and fails with the world's message, "type {} not bound"
+// when nothing of the type is bound. They need nothing but the world; the table reports failures.
 #pragma once
 
 #include "base/error.h"
-#include "engine/api/api_value.h"
+#include "world/world.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace quorin {
 
-ApiValue api_script_add(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_set_last_visited(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_begin(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_texture(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_timer_create(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_timer_create_global(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_track_set(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_track_set_3d(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_track_set_ex(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_bind(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_choice_add(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_choice_clear(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_choice_remove(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_create(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_on_enter(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_on_exit(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_on_hover(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_overlay(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_place(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_reaction(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_end(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_footstep(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_inventory_add(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_inventory_reaction(Engine& engine, std::string_view name, const ApiArgs& args);
-ApiValue api_inventory_remove(Engine& engine, std::string_view name, const ApiArgs& args);
+// qrBind: the object of the type with that name becomes the bound one.
+Status bind_named(World& world, int32_t type, std::string_view name);
+// qrSetLastVisited: the bound room's entry node, by name.
+Status set_last_visited(World& world, std::string_view node);
+Status set_track(World& world, std::string_view file, int32_t loop);
+Status set_track_3d(World& world, std::string_view file, std::string_view left, std::string_view right, int32_t loop);
+// 41 volume, 42 fade-in, 43 fade-out; other keys change nothing.
+Status set_track_value(World& world, int32_t key, int32_t value);
+Status set_on_enter(World& world, std::string_view function);
+Status set_on_exit(World& world, std::string_view function);
+Status set_hover_kind(World& world, int32_t kind);
+Status set_overlay(World& world, std::string_view texture, std::string_view open_sound, std::string_view close_sound);
+Status set_footstep(World& world, std::string_view file);
+// The bound item joins the inventory.
+Status inventory_add_bound(World& world);
+// The bound item's first place in the inventory after the dummy goes; a held copy is put down.
+Status inventory_remove_bound(World& world);
 
 }  // namespace quorin

@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "engine/api/definition_handlers.h"
-#include "engine/state/engine.h"
+#include "engine/state/game_state.h"
 #include "engine/state/report_failure.h"
 #include "script/lua_args.h"
 
@@ -53,7 +53,7 @@ bool* switch_for(Settings& s, int32_t key) {
 
 }  // namespace
 
-ApiValue get_value(const Engine& engine, int32_t key) {
+ApiValue get_value(const GameState& engine, int32_t key) {
   const Settings& s = engine.settings;
   const World& world = engine.world;
   switch (key) {
@@ -76,7 +76,7 @@ ApiValue get_value(const Engine& engine, int32_t key) {
   }
 }
 
-void set_value(Engine& engine, int32_t key, const ApiArg& value) {
+void set_value(GameState& engine, int32_t key, const ApiArg& value) {
   Settings& s = engine.settings;
   switch (key) {
     case 1014:
@@ -119,7 +119,7 @@ void set_value(Engine& engine, int32_t key, const ApiArg& value) {
   }
 }
 
-void set_enabled(Engine& engine, int32_t key, bool on) {
+void set_enabled(GameState& engine, int32_t key, bool on) {
   if (key == TYPE_SPOT) {
     World& world = engine.world;
     const uint64_t spot = world.bound(TYPE_SPOT);
@@ -135,23 +135,6 @@ void set_enabled(Engine& engine, int32_t key, bool on) {
   } else {
     log::debug(log::Target::Engine, "qrEnable: unknown key {}", key);
   }
-}
-
-ApiValue api_get(Engine& engine, std::string_view, const ApiArgs& args) { return get_value(engine, args.integer(1)); }
-
-ApiValue api_set(Engine& engine, std::string_view, const ApiArgs& args) {
-  set_value(engine, args.integer(1), ApiArg{args.number(2), args.string(2)});
-  return {};
-}
-
-ApiValue api_enable(Engine& engine, std::string_view, const ApiArgs& args) {
-  set_enabled(engine, args.integer(1), true);
-  return {};
-}
-
-ApiValue api_disable(Engine& engine, std::string_view, const ApiArgs& args) {
-  set_enabled(engine, args.integer(1), false);
-  return {};
 }
 
 }  // namespace quorin

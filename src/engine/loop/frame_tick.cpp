@@ -154,7 +154,7 @@ void frame_tick(Engine& engine) {
   // Read back now: this frame's input may draw other frames (captures, nested ticks of a wait)
   // before its screenshots are written.
   std::optional<gfx::ReadbackImage> picture;
-  if (screenshot_due(engine.launch_options, engine.launch_options.frame_counter + 1)) {
+  if (screenshot_due(engine.launch_options, engine.frame_counter + 1)) {
     picture = gfx::read_back_frame(engine.renderer);
   }
 
@@ -162,7 +162,7 @@ void frame_tick(Engine& engine) {
   run_timers(engine, now);
 
   // Kept local: nested ticks advance the counter while this frame's requests are served.
-  const uint32_t frame = ++engine.launch_options.frame_counter;
+  const uint32_t frame = ++engine.frame_counter;
 
   for (size_t i = 0; i < engine.launch_options.input_events.size(); ++i) {
     const ScriptedInputEvent event = engine.launch_options.input_events[i];

@@ -16,11 +16,10 @@ void release_now(T& member) {
 }  // namespace
 
 Engine::Engine(EngineParts parts)
-    : lua(std::move(parts.lua)),
+    : GameState{.settings = std::move(parts.settings), .world = world_new()},
+      lua(std::move(parts.lua)),
       game_folder(std::move(parts.game_folder)),
       settings_folder(std::move(parts.settings_folder)),
-      settings(std::move(parts.settings)),
-      world(world_new()),
       archive(game_folder),
       renderer(std::move(parts.renderer)),
       platform(std::move(parts.platform)),

@@ -11,23 +11,13 @@
 #include "base/error.h"
 #include "engine/ambience_blend.h"
 #include "engine/sky_dome.h"
-#include "engine/state/caption_state.h"
-#include "engine/state/fade_state.h"
-#include "engine/state/hint_state.h"
-#include "engine/state/journal_state.h"
-#include "engine/state/menu_state.h"
-#include "engine/state/message_history.h"
-#include "engine/state/prompt_state.h"
+#include "engine/state/game_state.h"
 #include "engine/state/render_fx.h"
-#include "engine/state/subtitle_cues.h"
 #include "gfx/gpu_state.h"
 #include "launch/launch_options.h"
-#include "options/settings.h"
 #include "platform/platform.h"
-#include "render/camera_state.h"
 #include "script/lua_state.h"
 #include "video/video_player.h"
-#include "world/world.h"
 
 #include <array>
 #include <chrono>
@@ -40,26 +30,6 @@
 
 namespace quorin {
 
-inline constexpr uint32_t CURSOR_DEFAULT = 19;
-inline constexpr uint32_t CURSOR_WAIT = 57;
-inline constexpr uint32_t CURSOR_ITEM_BASE = 64;
-
-struct EngineFlags {
-  uint32_t switch_kind = 0;  // kind of the latest view switch
-  bool input_locked = false;
-  bool waiting = false;
-  bool motion_enabled = true;
-  bool quit_requested = false;  // never cleared once set
-  bool initialized = false;     // qrInit has loaded its assets
-};
-
-struct CursorPos {
-  float x = 0.0f;
-  float y = 0.0f;
-};
-
-using Clock = std::chrono::steady_clock;
-
 // The parts gathered by the start-up, moved into the engine.
 struct EngineParts {
   Platform platform;
@@ -71,7 +41,9 @@ struct EngineParts {
   LuaState lua;
 };
 
-struct Engine : std::enable_shared_from_this<Engine> {
+// The game state and the devices beside it (subclassing keeps `engine.world` and the like working
+// wherever the whole engine is at hand; an operation that needs no device takes GameState or less).
+struct Engine : GameState, std::enable_shared_from_this<Engine> {
   explicit Engine(EngineParts parts);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -84,45 +56,28 @@ struct Engine : std::enable_shared_from_this<Engine> {
   LuaState lua;
   std::filesystem::path game_folder;
   std::filesystem::path settings_folder;
-  Settings settings;
-  World world;
   AssetSource archive;
   gfx::GpuState renderer;
   Platform platform;
   std::unique_ptr<audio::AudioOutput> audio;
-  EngineFlags engine_flags;
-  render::CameraState camera;
-  FadeState fade_state;
-  CaptionState caption_state{{}, Clock::now()};  // its clock starts with the engine
-  PromptState prompt_state;
-  JournalState journal_state;
-  HintState hint_state;
-  MenuState menu_state;
-  SubtitleCues subtitle_cues;
   RenderFx render_fx;
-  uint32_t cursor_code = CURSOR_DEFAULT;
-  uint8_t cursor_state = 0;  // 0 plain, 1 item put back, 2 over the inventory, 3 over a target
   std::string font_name;
   std::optional<VideoPlayer> video_player;
   std::vector<DomeVertex> sky_dome;
   AmbienceBlend ambience_blend;
-  // Every clock reading of the loop, the frame tick and the waits goes through here, so that tests
-  // can drive time by hand.
-  Clock::time_point (*clock_now)() = &Clock::now;
   Clock::time_point frame_clock = Clock::now();
   Clock::time_point timer_clock = Clock::now();
   LaunchOptions launch_options;
-  MessageHistory message_history;
   uint64_t autosave_room = 0;  // 0: no autosave yet
   Clock::time_point autosave_time = Clock::now();
   CursorPos cursor_pos;
   bool mouse_grabbed = false;
   float frame_step = 1.0f;  // sixtieths of a second
   float fov = 45.0f;
-  std::array<int32_t, 3> ambience_ids = {311, 311, 311};
   bool hotspot_key_held = false;
   bool history_key_held = false;
   bool new_game_snapshot_pending = true;
+  uint32_t frame_counter = 0;  // frames ticked so far; --snap, --shot and --input count in it
 };
 
 // Registers the qr functions in the engine's Lua state. Handed in by the caller so that the state
