@@ -3,65 +3,39 @@
 #include "audio/channel_ops.h"
 #include "engine/scene/cursor_slots.h"
 #include "engine/scene/texture_loading.h"
-#include "engine/scene/view_switch.h"
-#include "engine/screens/journal.h"
 #include "engine/state/engine.h"
 
 #include <algorithm>
 
 namespace quorin {
 
-ApiValue api_lock(Engine& engine, std::string_view, const ApiArgs&) {
-  engine.engine_flags.input_locked = true;
-  return {};
+void set_input_locked(EngineFlags& flags, bool locked) { flags.input_locked = locked; }
+
+void set_motion_enabled(EngineFlags& flags, bool enabled) { flags.motion_enabled = enabled; }
+
+void show_wait_pointer(GameState& state) {
+  if (!state.settings.wait_cursor) return;
+  state.engine_flags.waiting = true;
+  state.cursor_code = CURSOR_WAIT;
 }
 
-ApiValue api_unlock(Engine& engine, std::string_view, const ApiArgs&) {
-  engine.engine_flags.input_locked = false;
-  return {};
+void end_wait_pointer(GameState& state) {
+  if (!state.settings.wait_cursor) return;
+  state.engine_flags.waiting = false;
+  const uint64_t item = state.world.held_item;
+  // Any item id is stored; slots past the table are checked where the cursor is drawn.
+  state.cursor_code =
+      item != 0 ? static_cast<uint32_t>(std::min<uint64_t>(CURSOR_ITEM_BASE + item, UINT32_MAX)) : CURSOR_DEFAULT;
 }
 
-ApiValue api_motion(Engine& engine, std::string_view, const ApiArgs&) {
-  engine.engine_flags.motion_enabled = true;
-  return {};
+void set_ambience(GameState& state, int32_t key, int32_t value) {
+  if (key >= 1042 && key <= 1044) state.ambience_ids[static_cast<size_t>(key - 1042)] = value;
 }
 
-ApiValue api_still(Engine& engine, std::string_view, const ApiArgs&) {
-  engine.engine_flags.motion_enabled = false;
-  return {};
-}
-
-ApiValue api_wait(Engine& engine, std::string_view, const ApiArgs&) {
-  if (engine.settings.wait_cursor) {
-    engine.engine_flags.waiting = true;
-    engine.cursor_code = CURSOR_WAIT;
-  }
-  return {};
-}
-
-ApiValue api_go(Engine& engine, std::string_view, const ApiArgs&) {
-  if (engine.settings.wait_cursor) {
-    engine.engine_flags.waiting = false;
-    const uint64_t item = engine.world.held_item;
-    // Any item id is stored; slots past the table are checked where the cursor is drawn.
-    engine.cursor_code =
-        item != 0 ? static_cast<uint32_t>(std::min<uint64_t>(CURSOR_ITEM_BASE + item, UINT32_MAX)) : CURSOR_DEFAULT;
-  }
-  return {};
-}
-
-ApiValue api_set_ambience(Engine& engine, std::string_view, const ApiArgs& args) {
-  const int32_t key = args.integer(1);
-  if (key >= 1042 && key <= 1044) engine.ambience_ids[static_cast<size_t>(key - 1042)] = args.integer(2);
-  return {};
-}
-
-ApiValue api_fx_set(Engine& engine, std::string_view, const ApiArgs& args) {
-  const uint32_t channel = args.count(1);
-  const int32_t value = args.integer(3);
+void set_channel(Engine& engine, uint32_t channel, int32_t key, int32_t value) {
   const auto seconds = static_cast<uint32_t>(std::max(value, 0));
   audio::SharedMixer& mixer = engine_mixer(engine);
-  switch (args.integer(2)) {
+  switch (key) {
     case 41:
       audio::set_sound_volume(mixer, channel, static_cast<float>(value) * 0.1f);
       break;
@@ -74,58 +48,41 @@ ApiValue api_fx_set(Engine& engine, std::string_view, const ApiArgs& args) {
     default:
       break;
   }
-  return {};
 }
 
-ApiValue api_fx_stop(Engine& engine, std::string_view, const ApiArgs& args) {
-  const uint32_t channel = args.count(1);
+void stop_channel(Engine& engine, uint32_t channel) {
   audio::SharedMixer& mixer = engine_mixer(engine);
-  if (audio::is_sound_loaded(mixer, channel)) {
-    audio::rewind_sound(mixer, channel);
-    audio::unload_sound(mixer, channel);
-  }
-  return {};
+  if (!audio::is_sound_loaded(mixer, channel)) return;
+  audio::rewind_sound(mixer, channel);
+  audio::unload_sound(mixer, channel);
 }
 
-ApiValue api_cursor(Engine& engine, std::string_view, const ApiArgs& args) {
-  if (const auto slot = cursor_slot(args.integer(1))) load_texture(engine, *slot, args.text(2));
-  return {};
+void load_pointer(Engine& engine, int32_t kind, std::string_view file) {
+  if (const auto slot = cursor_slot(kind)) load_texture(engine, *slot, file);
 }
 
-ApiValue api_journal_add(Engine& engine, std::string_view, const ApiArgs& args) {
-  add_journal_entry(engine.journal_state, args.count(1), args.text(2));
-  return {};
-}
-
-ApiValue api_journal_clear(Engine& engine, std::string_view, const ApiArgs&) {
-  JournalState& journal = engine.journal_state;
+void clear_journal(JournalState& journal) {
   journal.lines.clear();
   journal.first_line = 0;
   std::fill(journal.seen.begin(), journal.seen.end(), false);
-  return {};
 }
 
-ApiValue api_journal_set(Engine& engine, std::string_view, const ApiArgs& args) {
-  JournalState& journal = engine.journal_state;
-  journal.journal_picture = args.text(1);
-  journal.journal_font = args.text(2);
-  journal.open_sound = args.text(3);
-  journal.page_sound = args.text(4);
-  journal.close_sound = args.text(5);
-  return {};
+void set_journal_files(JournalState& journal, std::string_view picture, std::string_view font,
+                       std::string_view open_sound, std::string_view page_sound, std::string_view close_sound) {
+  journal.journal_picture = picture;
+  journal.journal_font = font;
+  journal.open_sound = open_sound;
+  journal.page_sound = page_sound;
+  journal.close_sound = close_sound;
 }
 
-ApiValue api_unload_subtitle(Engine& engine, std::string_view, const ApiArgs&) {
-  engine.subtitle_cues.cues.clear();
-  engine.subtitle_cues.clock.reset();
-  return {};
+void unload_subtitles(SubtitleCues& cues) {
+  cues.cues.clear();
+  cues.clock.reset();
 }
 
-ApiValue api_menu_set_save_func(Engine& engine, std::string_view, const ApiArgs&) {
-  engine.menu_state.save_label_func = true;
-  return {};
-}
+void ask_save_labels(MenuState& menu) { menu.save_label_func = true; }
 
-ApiValue api_no_op(Engine&, std::string_view, const ApiArgs&) { return {}; }
+void do_nothing(GameState&) {}
 
 }  // namespace quorin
