@@ -28,14 +28,12 @@ inline constexpr size_t HISTORY_PAGE_LINES = 32;
 
 // Everything a frame reads, and (through the pointers) the few values it advances.
 struct FrameState {
-  World* world = nullptr;
+  const World* world = nullptr;
   const Settings* settings = nullptr;
   CameraState* camera = nullptr;
-  float* fov = nullptr;
-  uint32_t* fov_swing_dir = nullptr;
+  float fov = 45;
   FadeProgress fade;
-  FaceEffects fx;  // switches, tint and clocks; filled from the settings by compose_frame
-  bool* capture_requested = nullptr;
+  FaceEffects fx;           // switches, tint and clocks; filled from the settings by compose_frame
   double wall_seconds = 0;  // since 1970; negative for a clock before then
 
   bool input_locked = false;
@@ -55,10 +53,10 @@ struct FrameState {
   uint32_t journal_first_line = 0;
   const std::deque<std::string>* message_history = nullptr;
   ui::CaptionState* caption = nullptr;  // its fades step once per frame that draws captions
-  bool cutscene_ended = false;          // no player, or it ended with no frame pending
 };
 
 // Advances the field-of-view swing one step (switch 1035), or holds the field of view at base_fov.
+// The engine calls it once per composed frame, before composing.
 void advance_fov(float& fov, uint32_t& swing_dir, bool swing, float base_fov);
 
 // The boost of a GAMMA value: 0, 0.33, 0.66 or 1.0.
@@ -69,6 +67,6 @@ float gamma_boost(int32_t gamma);
 size_t first_history_entry(const std::vector<std::vector<std::string>>& wrapped);
 
 // Pushes the frame's quads and returns the boost to present it with.
-float compose_frame(gfx::FrameBuilder& frame, FrameState& state);
+float compose_frame(gfx::FrameBuilder& frame, const FrameState& state);
 
 }  // namespace quorin::render

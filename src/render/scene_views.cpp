@@ -11,7 +11,6 @@ namespace quorin::render {
 namespace {
 
 constexpr gfx::Color WHITE = {1, 1, 1, 1};
-constexpr size_t FX_CLEAR_SKY = 0, FX_NIGHT = 1, FX_RAIN = 2, FX_OVERCAST = 3;
 
 gfx::Color fill_color(float g) { return {0.05f * g, 0.12f * g, 0.13f * g, 1}; }
 gfx::Color border_color(float g) { return {0.3f * g, 0.65f * g, 0.7f * g, 1}; }

@@ -7,9 +7,11 @@
 #include "engine/loop/input_handling.h"
 #include "engine/loop/main_loop.h"
 #include "engine/loop/waiting.h"
+#include "engine/scene/render_frame.h"
 #include "engine/scene/texture_loading.h"
 #include "engine_fixture.h"
 #include "imgload/decode_image.h"
+#include "render/frame_composer.h"
 
 #include <chrono>
 #include <cmath>
@@ -379,6 +381,29 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
     apply_autosave_rule(e);
     EXPECT_EQ(e.autosave_room, 1u) << blocker;
   }
+}
+
+TEST_F(LoopTest, ACutsceneWithoutAPlayerEndsOnItsFirstFrame) {
+  world().view_state = VIEW_CUTSCENE;
+  world().prev_view_state = VIEW_ZOOM;
+  engine().fade_state.fade_active = false;
+  render_frame(engine(), false);
+  EXPECT_TRUE(engine().fade_state.fade_active);
+  EXPECT_EQ(engine().fade_state.fade_alpha, 0.0f);
+  EXPECT_FALSE(engine().renderer.capture_requested);  // taken by this very frame
+  EXPECT_EQ(world().view_state, VIEW_ZOOM);
+  EXPECT_EQ(world().prev_view_state, VIEW_CUTSCENE);
+}
+
+TEST_F(LoopTest, EveryComposedFrameStepsTheFieldOfViewSwing) {
+  run("qrEnable(1035)");
+  const float start = engine().fov;
+  render_frame(engine(), false);
+  render_frame(engine(), true);
+  EXPECT_NEAR(engine().fov, start + 2 * render::FOV_SWING_STEP, 1e-5f);
+  run("qrDisable(1035)");
+  render_frame(engine(), false);
+  EXPECT_EQ(engine().fov, engine().settings.base_fov);
 }
 
 }  // namespace

@@ -24,22 +24,32 @@ bool advance_cutscene(Engine& engine) {
   return player.ended && !player.pending;
 }
 
+// The frame being composed becomes the cross-fade source and the view from before the cutscene
+// comes back.
+void end_cutscene(Engine& engine) {
+  engine.renderer.capture_requested = true;
+  engine.fade_state.fade_active = true;
+  engine.fade_state.fade_alpha = 0;
+  std::swap(engine.world.view_state, engine.world.prev_view_state);
+}
+
 }  // namespace
 
 void render_frame(Engine& engine, bool present) {
   const bool cutscene = engine.world.view_state == VIEW_CUTSCENE;
+  const Settings& settings = engine.settings;
+  render::advance_fov(engine.fov, engine.render_fx.fov_swing_dir, settings.fx[FX_FOV_SWING], settings.base_fov);
+
   render::FrameState state;
   state.world = &engine.world;
   state.settings = &engine.settings;
   state.camera = &engine.camera;
-  state.fov = &engine.fov;
-  state.fov_swing_dir = &engine.render_fx.fov_swing_dir;
+  state.fov = engine.fov;
   state.fade = {&engine.fade_state.fade_alpha, &engine.fade_state.fade_active};
   state.fx.tint_color = engine.ambience_blend.tint_color;
   state.fx.now = engine.clock_now();
   state.fx.lightning_start = &engine.render_fx.lightning_start;
   state.fx.flicker_start = &engine.render_fx.flicker_start;
-  state.capture_requested = &engine.renderer.capture_requested;
   state.wall_seconds = wall_seconds();
   state.input_locked = engine.engine_flags.input_locked;
   state.waiting = engine.engine_flags.waiting;
@@ -57,8 +67,9 @@ void render_frame(Engine& engine, bool present) {
   state.journal_first_line = engine.journal_state.first_line;
   state.message_history = &engine.message_history;
   state.caption = &engine.caption_state;
-  state.cutscene_ended = cutscene && advance_cutscene(engine);
+  const bool cutscene_ended = cutscene && advance_cutscene(engine);
   engine.renderer.boost = render::compose_frame(engine.renderer.frame, state);
+  if (cutscene_ended) end_cutscene(engine);
   gfx::present_frame(engine.renderer, present);
 }
 
