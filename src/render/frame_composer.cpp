@@ -4,7 +4,7 @@
 #include "render/look_control.h"
 #include "render/scene_views.h"
 #include "ui/caption_placement.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 #include "ui/text_quads.h"
 #include "ui/text_wrap.h"
 
@@ -21,12 +21,6 @@ constexpr gfx::Color PROMPT_HIGHLIGHT = {0.1f, 1, 1, 1};
 
 void push_text(gfx::FrameBuilder& frame, float x, float y, std::string_view text, const gfx::Color& color) {
   ui::push_text(frame, x, y, text, color, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, 1);
-}
-
-size_t character_count(std::string_view text) {
-  size_t n = 0;
-  for (size_t i = 0; i < text.size(); ++n) next_character(text, i);
-  return n;
 }
 
 SceneInputs scene_inputs(const FrameState& st) {

@@ -1,7 +1,7 @@
 #include "script/lua_args.h"
 
 #include "base/unicode.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "engine/state/game_state.h"
 #include "lua_script_fixture.h"
 #include "script/lua_state.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 #include <optional>
 #include <string>

@@ -21,7 +21,7 @@
 #include "engine/sound/sound_handlers.h"
 #include "engine/sound/subtitles.h"
 #include "engine/state/engine.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 #include "world/world_ops.h"
 
 #include <exception>

@@ -4,7 +4,7 @@
 #include "base/file_io.h"
 #include "base/unicode.h"
 #include "engine/state/engine.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 #include <gtest/gtest.h>
 
