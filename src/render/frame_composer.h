@@ -6,6 +6,7 @@
 #include "gfx/frame_builder.h"
 #include "options/settings.h"
 #include "render/camera_state.h"
+#include "render/cursor.h"
 #include "render/panorama_layers.h"
 #include "ui/caption_layout.h"
 #include "world/world.h"
@@ -44,7 +45,7 @@ struct FrameState {
   bool history_key_held = false;
   gfx::Vec2 cursor_pos;  // window pixels
   uint32_t cursor_code = 19;
-  uint8_t cursor_state = 0;
+  CursorState cursor_state = CURSOR_STATE_PLAIN;
   float frame_step = 1;
 
   std::span<const std::string> prompt_lines;  // bottom-up, the question last

@@ -203,7 +203,7 @@ TEST_F(LoopTest, RecordHandling) {
     e.camera.yaw = 3.0f;
     e.camera.pitch = 0.5f;
     e.mouse_grabbed = c.grabbed;
-    e.world.view_state = c.view;
+    e.world.view_state = ViewState{c.view};
     e.settings.port.INVERT_Y = c.invert_y;
     e.hotspot_key_held = e.history_key_held = false;
     e.engine_flags.quit_requested = false;

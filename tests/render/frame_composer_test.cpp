@@ -94,8 +94,8 @@ TEST_F(ComposeTest, ViewLayersAndPointerByViewState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.view) + " over " + std::to_string(c.prev));
-    world.view_state = c.view;
-    world.prev_view_state = c.prev;
+    world.view_state = ViewState{c.view};
+    world.prev_view_state = ViewState{c.prev};
     state.input_locked = c.locked;
     state.waiting = c.waiting;
     const auto quads = compose();
@@ -238,7 +238,7 @@ TEST_F(ComposeTest, LookFollowsThePointerOnlyInAFreeNodeView) {
                        {VIEW_NODE, false, false, false, false},
                        {VIEW_OVERLAY, false, false, true, false}}) {
     camera = CameraState{};
-    world.view_state = c.view;
+    world.view_state = ViewState{c.view};
     world.prev_view_state = VIEW_NODE;
     state.input_locked = c.locked;
     settings.QUICKMODE = c.quick;
@@ -412,7 +412,7 @@ TEST(Cursor, PlacedByCodeScaleAndHaloed) {
                        {19, 1024, 3, {476, 276, 540, 340}, 3}}) {
     gfx::FrameBuilder frame;
     frame.set_target_size(c.target_w, c.target_w * 3 / 4);
-    draw_cursor(frame, {500, 300}, c.code, c.state);
+    draw_cursor(frame, {500, 300}, c.code, CursorState{c.state});
     const auto quads = pushed_quads(frame);
     ASSERT_EQ(quads.size(), c.quads) << c.code;
     expect_box(quads[0].box, c.box, std::to_string(c.code));

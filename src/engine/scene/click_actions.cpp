@@ -23,10 +23,6 @@ namespace {
 
 using sound::CHANNEL_VOICE;
 
-constexpr uint8_t CURSOR_PUT_BACK = 1;
-constexpr uint8_t CURSOR_HOLDING = 2;
-constexpr uint8_t CURSOR_OVER_TARGET = 3;
-
 // Slideshow arrows.
 constexpr uint32_t CURSOR_LEFT = 58;
 constexpr uint32_t CURSOR_RIGHT = 59;
@@ -53,7 +49,7 @@ std::optional<uint32_t> hover_shape(int32_t hover_kind) {
 void put_item_back(Engine& engine) {
   engine.world.held_item = 0;
   engine.cursor_code = CURSOR_DEFAULT;
-  engine.cursor_state = CURSOR_PUT_BACK;
+  engine.cursor_state = render::CURSOR_STATE_PUT_BACK;
 }
 
 // With no item in hand and slideshow mode on, the scene's edges show the arrows that a click there
@@ -81,10 +77,10 @@ bool in_scene_band(const Engine& engine, float y) {
 
 void set_hover_state(Engine& engine) {
   if (engine.world.held_item != 0) {
-    engine.cursor_state = CURSOR_HOLDING;
+    engine.cursor_state = render::CURSOR_STATE_HOLDING;
   } else {
     engine.cursor_code = CURSOR_DEFAULT;
-    engine.cursor_state = 0;
+    engine.cursor_state = render::CURSOR_STATE_PLAIN;
   }
 }
 
@@ -134,7 +130,7 @@ void act_on_spot(Engine& engine, uint64_t id, bool click) {
 
   if (const uint64_t item = world.held_item; item != 0) {
     const bool target = takes_items(click_kind);
-    if (target) engine.cursor_state = CURSOR_OVER_TARGET;
+    if (target) engine.cursor_state = render::CURSOR_STATE_TARGET;
     if (!click) return;
     const std::vector<Reaction> reactions = target ? world.spots[id].reactions : std::vector<Reaction>{};
     put_item_back(engine);
@@ -237,7 +233,7 @@ void set_on_click(Engine& engine, int32_t kind, std::string_view arg, std::strin
     return;
   }
   Spot& spot = world.spots[id];
-  spot.click_kind = kind;
+  spot.click_kind = static_cast<ClickKind>(kind);  // any number a script gives is kept
   switch (kind) {
     case CLICK_TEXT_VOICE:
       spot.click_sound = sound;

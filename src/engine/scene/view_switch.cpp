@@ -37,7 +37,7 @@ std::string bound_zoom_out_sound(const World& world) {
   return valid(world, TYPE_ZOOM, zoom) ? world.zooms[zoom].zoom_out_sound : std::string();
 }
 
-void enter_view(World& world, uint32_t view) {
+void enter_view(World& world, ViewState view) {
   world.prev_view_state = world.view_state;
   world.view_state = view;
 }

@@ -12,6 +12,7 @@
 #include "engine/state/subtitle_cues.h"
 #include "options/settings.h"
 #include "render/camera_state.h"
+#include "render/cursor.h"
 #include "world/world.h"
 
 #include <array>
@@ -54,7 +55,7 @@ struct GameState {
   SubtitleCues subtitle_cues;
   MessageHistory message_history;
   uint32_t cursor_code = CURSOR_DEFAULT;
-  uint8_t cursor_state = 0;  // 0 plain, 1 item put back, 2 over the inventory, 3 over a target
+  render::CursorState cursor_state = render::CURSOR_STATE_PLAIN;
   std::array<int32_t, 3> ambience_ids = {311, 311, 311};
   // Every clock reading of the loop, the frame tick and the waits goes through here, so that tests
   // can drive time by hand.
