@@ -1,6 +1,7 @@
 // qrInit: the archives and the interface pictures, then the logo.
 #include "base/log.h"
 #include "engine/api/script_startup.h"
+#include "engine/scene/cursor_slots.h"
 #include "engine/scene/texture_loading.h"
 #include "engine/state/engine.h"
 #include "world/world_ops.h"
@@ -18,12 +19,12 @@ constexpr std::string_view DEFAULT_LOGO = "qr_logo.tga";
 constexpr std::array<std::pair<uint32_t, std::string_view>, 9> INTERFACE_PICTURES = {{
     {gfx::SLOT_FONT, "font_def.tga"},
     {gfx::SLOT_FONT + 1, "font_def.tga"},
-    {19, "cursor_def.tga"},
-    {20, "cursor_def.tga"},
-    {21, "cursor_def.tga"},
-    {22, "cursor_def.tga"},
-    {23, "cursor_def.tga"},
-    {CURSOR_WAIT, "wait_def.tga"},
+    {SLOT_HOVER_FIRST, "cursor_def.tga"},
+    {SLOT_HOVER_FIRST + 1, "cursor_def.tga"},
+    {SLOT_HOVER_FIRST + 2, "cursor_def.tga"},
+    {SLOT_HOVER_FIRST + 3, "cursor_def.tga"},
+    {SLOT_HOVER_LAST, "cursor_def.tga"},
+    {SLOT_POINTER_WAIT, "wait_def.tga"},
     {gfx::SLOT_RAIN, "rain_def.tga"},
 }};
 

@@ -42,7 +42,7 @@ bool takes_items(int32_t click_kind) {
 std::optional<uint32_t> hover_shape(int32_t hover_kind) {
   // A hover kind names the pointer picture qrCursor loads for the same kind; only the hover shapes count.
   const std::optional<uint32_t> slot = cursor_slot(hover_kind);
-  if (slot && *slot >= 19 && *slot <= 23) return slot;
+  if (slot && *slot >= SLOT_HOVER_FIRST && *slot <= SLOT_HOVER_LAST) return slot;
   return std::nullopt;
 }
 

@@ -5,28 +5,28 @@ namespace quorin {
 std::optional<uint32_t> cursor_slot(int32_t kind) {
   switch (kind) {
     case 3:
-      return 58;
+      return SLOT_ARROW_LEFT;
     case 4:
-      return 59;
+      return SLOT_ARROW_RIGHT;
     case 5:
-      return 60;
+      return SLOT_ARROW_UP;
     case 6:
-      return 61;
+      return SLOT_ARROW_DOWN;
     case 21:
-      return 19;
+      return SLOT_HOVER_FIRST;
     case 22:
-      return 20;
+      return SLOT_POINTER_CHOICE;
     case 23:
-      return 21;
+      return SLOT_HOVER_FIRST + 2;
     case 24:
-      return 22;
+      return SLOT_HOVER_FIRST + 3;
     case 25:
-      return 57;
+      return SLOT_POINTER_WAIT;
     case 32:
     case 33:
-      return 23;
+      return SLOT_HOVER_LAST;
     case 3005:
-      return 18;
+      return SLOT_POINTER_MENU;
     default:
       return std::nullopt;
   }
