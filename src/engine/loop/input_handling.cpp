@@ -3,6 +3,7 @@
 #include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/state/engine.h"
+#include "platform/key_code.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +11,7 @@
 namespace quorin {
 namespace {
 
-constexpr uint8_t KEY_TAB = 63;
-constexpr uint8_t KEY_H = 26;
+constexpr KeyCode KEY_H = letter_key('H');
 
 // Gamepad turn codes 0..3: left, right, up, down.
 constexpr std::array<uint8_t, 4> PAD_TURN_KEYS = {80, 81, 82, 79};

@@ -19,7 +19,7 @@ constexpr float EDGE_TOP = 85.4f;
 constexpr float EDGE_BOTTOM = 618.6f;
 constexpr float EDGE_PITCH = 1.0f;
 
-bool owns_its_pointer(uint32_t view) {
+bool owns_its_pointer(ViewState view) {
   return view == VIEW_INVENTORY || view == VIEW_MENU || view == VIEW_PROMPT || view == VIEW_JOURNAL;
 }
 
@@ -54,11 +54,11 @@ void leave_to_previous_view(Engine& engine) {
 
 void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
   if (engine.engine_flags.input_locked) return;
-  const uint32_t view = engine.world.view_state;
+  const ViewState view = engine.world.view_state;
 
   if (button == POINTER_LEFT && action == POINTER_RELEASE) {
     if (owns_its_pointer(view)) {
-      log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, view));
+      log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
     } else {
       scene_click(engine);
     }
@@ -68,11 +68,12 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
     if (view == VIEW_OVERLAY || view == VIEW_INVENTORY) {
       leave_to_previous_view(engine);
     } else {
-      log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, view));
+      log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
     }
     return;
   }
-  if (owns_its_pointer(view)) log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, view));
+  if (owns_its_pointer(view))
+    log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
 }
 
 }  // namespace quorin

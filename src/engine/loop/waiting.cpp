@@ -4,16 +4,14 @@
 #include "engine/loop/frame_tick.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
+#include "platform/key_code.h"
 
 #include <chrono>
 
 namespace quorin {
 namespace {
 
-constexpr uint8_t KEY_SPACE = 62;
-constexpr uint8_t KEY_TAB = 63;
-constexpr uint8_t KEY_H = 26;
-constexpr uint8_t KEY_ESCAPE = 114;
+constexpr KeyCode KEY_H = letter_key('H');
 constexpr uint64_t FIRST_FX_CHANNEL = sound::CHANNEL_FX_FIRST;
 constexpr uint64_t LAST_FX_CHANNEL = sound::CHANNEL_FX_LAST;
 
