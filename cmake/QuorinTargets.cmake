@@ -19,6 +19,43 @@ function(quorin_module name)
   add_library(quorin::${name} ALIAS quorin_${name})
   target_include_directories(quorin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(quorin_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  quorin_record_module(${name} "${ARG_SOURCES}" "${ARG_DEPS};${ARG_PRIVATE_DEPS}")
+endfunction()
+
+# quorin_module_group(<name> DEPS ...): quorin::<name> stands for the modules it links, with no code.
+function(quorin_module_group name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(quorin_${name} INTERFACE)
+  add_library(quorin::${name} ALIAS quorin_${name})
+  target_link_libraries(quorin_${name} INTERFACE ${ARG_DEPS})
+  quorin_record_module(${name} "" "${ARG_DEPS}")
+endfunction()
+
+# Records a module for the include check: its source files and what it may use.
+function(quorin_record_module name sources deps)
+  set(files "")
+  foreach(source IN LISTS sources)
+    get_filename_component(file ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND files ${file})
+  endforeach()
+  list(FILTER deps EXCLUDE REGEX "^$")
+  list(JOIN files "," files)
+  list(JOIN deps "," deps)
+  if(NOT files)
+    set(files "-")
+  endif()
+  if(NOT deps)
+    set(deps "-")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QUORIN_MODULE_GRAPH "${name} ${CMAKE_CURRENT_SOURCE_DIR} ${files} ${deps}")
+endfunction()
+
+# Writes the recorded modules, one a line ("name folder sources deps", lists comma-separated, "-" when empty), for
+# scripts/check_includes.py.
+function(quorin_write_module_graph file)
+  get_property(lines GLOBAL PROPERTY QUORIN_MODULE_GRAPH)
+  list(JOIN lines "\n" text)
+  file(WRITE ${file} "${text}\n")
 endfunction()
 
 # quorin_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...] [LABELS ...])

@@ -38,9 +38,8 @@ void BM_NodeViewFrame(benchmark::State& state) {
   settings.fx[2] = weather == RAIN;
   settings.fx[3] = weather == OVERCAST;
   CameraState camera;
-  float fov = 45, fade_alpha = 0;
-  uint32_t swing = 1;
-  bool fade_active = false, capture = false;
+  float fade_alpha = 0;
+  bool fade_active = false;
   FxClock::time_point lightning = FxClock::now(), flicker = lightning;
   std::deque<std::string> history;
   AmbienceBlend blend;
@@ -50,13 +49,11 @@ void BM_NodeViewFrame(benchmark::State& state) {
   st.world = &world;
   st.settings = &settings;
   st.camera = &camera;
-  st.fov = &fov;
-  st.fov_swing_dir = &swing;
+  st.fov = 45;
   st.fade = {&fade_alpha, &fade_active};
   st.fx.now = lightning;
   st.fx.lightning_start = &lightning;
   st.fx.flicker_start = &flicker;
-  st.capture_requested = &capture;
   st.message_history = &history;
   st.cursor_pos = {900, 500};
   st.sky = {&blend, {311, 311, 317}, dome};

@@ -1,5 +1,5 @@
 // Reads arbitrary text as an --input list and describes every event as the frame tick's log does.
-#include "main/scripted_input.h"
+#include "launch/scripted_input.h"
 
 #include <cstdlib>
 #include <string_view>

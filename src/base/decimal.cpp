@@ -49,25 +49,35 @@ std::optional<int32_t> parse_i32_dec(std::string_view text) {
   return static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
 }
 
-std::optional<float> parse_f32_dec(std::string_view text) {
+std::optional<DecimalShape> scan_decimal(std::string_view text) {
+  DecimalShape shape;
   size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t int_digits = 0;
-  while (i < text.size() && is_digit(text[i])) ++i, ++int_digits;
+  while (i < text.size() && is_digit(text[i])) ++i, ++shape.int_digits;
   size_t frac_digits = 0;
   if (i < text.size() && text[i] == '.') {
     ++i;
     while (i < text.size() && is_digit(text[i])) ++i, ++frac_digits;
   }
-  if (int_digits + frac_digits == 0) return std::nullopt;
+  if (shape.int_digits + frac_digits == 0) return std::nullopt;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     size_t exp_digits = 0;
-    while (i < text.size() && is_digit(text[i])) ++i, ++exp_digits;
+    while (i < text.size() && is_digit(text[i])) {
+      if (shape.exponent < 100000000) shape.exponent = shape.exponent * 10 + (text[i] - '0');
+      ++i, ++exp_digits;
+    }
     if (exp_digits == 0) return std::nullopt;
+    if (negative) shape.exponent = -shape.exponent;
   }
   if (i != text.size()) return std::nullopt;
+  return shape;
+}
+
+std::optional<float> parse_f32_dec(std::string_view text) {
+  const size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (!scan_decimal(text.substr(sign))) return std::nullopt;
   // The grammar is checked above; strtof does the correctly rounded conversion ("+" included).
   const std::string copy(text);
   return std::strtof(copy.c_str(), nullptr);

@@ -1,7 +1,7 @@
 // Reading the command line into LaunchOptions.
 #pragma once
 
-#include "main/launch_options.h"
+#include "launch/launch_options.h"
 
 #include <optional>
 #include <string>

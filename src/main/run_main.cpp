@@ -1,9 +1,10 @@
 #include "main/run_main.h"
 
 #include "base/log.h"
-#include "engine/engine.h"
-#include "engine/engine_startup.h"
-#include "engine/script_startup.h"
+#include "engine/api/api_table.h"
+#include "engine/api/script_startup.h"
+#include "engine/state/engine.h"
+#include "engine/state/engine_startup.h"
 #include "main/command_line.h"
 #include "main/fatal.h"
 #include "main/game_folder.h"
@@ -37,7 +38,7 @@ int run_main(int argc, char** argv) {
 }
 
 int run_game(const std::filesystem::path& game_folder, LaunchOptions options) {
-  auto engine = engine_startup(game_folder, std::move(options));
+  auto engine = engine_startup(game_folder, std::move(options), register_api);
   if (!engine) fatal("startup failed: " + engine.error().full());
   if (auto ran = run_script(**engine); !ran) log::error(log::Target::Run, "{}", ran.error().full());
   engine->reset();

@@ -1,7 +1,7 @@
 // The program body: console, logger, command line, game folder, engine, scripts.
 #pragma once
 
-#include "main/launch_options.h"
+#include "launch/launch_options.h"
 
 #include <filesystem>
 

@@ -18,6 +18,9 @@
 namespace quorin {
 
 inline constexpr int FX_COUNT = 8;
+// The effect switches of `fx`, each set by qrEnable/qrDisable with 1030 plus its index.
+inline constexpr size_t FX_CLEAR_SKY = 0, FX_NIGHT = 1, FX_RAIN = 2, FX_OVERCAST = 3, FX_STORED_ONLY = 4,
+                        FX_FOV_SWING = 5, FX_FIRELIGHT = 6, FX_DIM_FLICKER = 7;
 
 struct Settings {
   // Game keys.

@@ -17,7 +17,7 @@ float cursor_hotspot_offset(uint32_t cursor_code) {
   }
 }
 
-void draw_cursor(gfx::FrameBuilder& frame, gfx::Vec2 pos, uint32_t cursor_code, uint8_t cursor_state) {
+void draw_cursor(gfx::FrameBuilder& frame, gfx::Vec2 pos, uint32_t cursor_code, CursorState cursor_state) {
   const float s = frame.ui_scale;
   const float e = cursor_hotspot_offset(cursor_code) * s;
   const float x0 = pos.x + e, y0 = pos.y + e, x1 = x0 + CURSOR_SIZE * s, y1 = y0 + CURSOR_SIZE * s;

@@ -4,7 +4,7 @@
 #include "render/look_control.h"
 #include "render/scene_views.h"
 #include "ui/caption_placement.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 #include "ui/text_quads.h"
 #include "ui/text_wrap.h"
 
@@ -18,16 +18,9 @@ namespace {
 constexpr gfx::Color WHITE = {1, 1, 1, 1};
 constexpr gfx::Color PROMPT_COLOR = {0.1f, 0.75f, 0.75f, 1};
 constexpr gfx::Color PROMPT_HIGHLIGHT = {0.1f, 1, 1, 1};
-constexpr size_t FX_NIGHT = 1, FX_RAIN = 2, FX_FOV_SWING = 5, FX_FIRELIGHT = 6, FX_DIM_FLICKER = 7;
 
 void push_text(gfx::FrameBuilder& frame, float x, float y, std::string_view text, const gfx::Color& color) {
   ui::push_text(frame, x, y, text, color, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, 1);
-}
-
-size_t character_count(std::string_view text) {
-  size_t n = 0;
-  for (size_t i = 0; i < text.size(); ++n) next_character(text, i);
-  return n;
 }
 
 SceneInputs scene_inputs(const FrameState& st) {
@@ -36,7 +29,7 @@ SceneInputs scene_inputs(const FrameState& st) {
   in.world = st.world;
   in.settings = st.settings;
   in.camera = st.camera;
-  in.fov = *st.fov;
+  in.fov = st.fov;
   in.show_outlines = s.show_hotspots || (st.hotspot_key_held && !st.input_locked);
   in.wall_seconds = st.wall_seconds;
   in.fx = st.fx;
@@ -50,7 +43,7 @@ SceneInputs scene_inputs(const FrameState& st) {
   return in;
 }
 
-void draw_node(gfx::FrameBuilder& frame, FrameState& st, bool look) {
+void draw_node(gfx::FrameBuilder& frame, const FrameState& st, bool look) {
   const Settings& s = *st.settings;
   if (look && st.motion_enabled && !s.QUICKMODE && !st.input_locked) {
     const float scale = frame.ui_scale;
@@ -63,17 +56,17 @@ void draw_node(gfx::FrameBuilder& frame, FrameState& st, bool look) {
   draw_node_view(frame, in);
 }
 
-void draw_zoom(gfx::FrameBuilder& frame, FrameState& st) {
+void draw_zoom(gfx::FrameBuilder& frame, const FrameState& st) {
   SceneInputs in = scene_inputs(st);
   draw_zoom_view(frame, in);
 }
 
 // The inventory and menu screens are drawn by the interface screens, not built yet: until then they
 // leave the cleared frame.
-void draw_inventory(gfx::FrameBuilder&, FrameState&) {}
-void draw_menu(gfx::FrameBuilder&, FrameState&) {}
+void draw_inventory(gfx::FrameBuilder&, const FrameState&) {}
+void draw_menu(gfx::FrameBuilder&, const FrameState&) {}
 
-void draw_underneath(gfx::FrameBuilder& frame, FrameState& st) {
+void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st) {
   switch (st.world->prev_view_state) {
     case VIEW_NODE:
       return draw_node(frame, st, false);
@@ -95,7 +88,7 @@ void draw_scaled_picture(gfx::FrameBuilder& frame, uint32_t slot, gfx::Vec2 size
   frame.mapping_override.reset();
 }
 
-void draw_cutscene(gfx::FrameBuilder& frame, FrameState& st) {
+void draw_cutscene(gfx::FrameBuilder& frame, const FrameState& st) {
   const gfx::SlotInfo video = frame.slots[gfx::SLOT_VIDEO];
   if (video.filled) {
     float fx = 1, fy = 1;
@@ -110,14 +103,9 @@ void draw_cutscene(gfx::FrameBuilder& frame, FrameState& st) {
     draw_scaled_picture(frame, gfx::SLOT_VIDEO, size, st.settings->port.VIDEO_SCALE, gfx::BLEND_ONE, gfx::BLEND_ONE);
   }
   draw_fade(frame, st.fade, st.frame_step, st.settings->fade_speed);
-  if (!st.cutscene_ended) return;
-  *st.capture_requested = true;
-  *st.fade.fade_active = true;
-  *st.fade.fade_alpha = 0;
-  std::swap(st.world->view_state, st.world->prev_view_state);
 }
 
-void draw_overlay(gfx::FrameBuilder& frame, FrameState& st) {
+void draw_overlay(gfx::FrameBuilder& frame, const FrameState& st) {
   draw_underneath(frame, st);
   draw_scaled_picture(frame, gfx::SLOT_OVERLAY, picture_scene_size(frame, gfx::SLOT_OVERLAY),
                       st.settings->port.ZOOM_SCALE, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA);
@@ -143,7 +131,7 @@ void draw_prompt(gfx::FrameBuilder& frame, const FrameState& st) {
   }
 }
 
-void draw_journal(gfx::FrameBuilder& frame, FrameState& st) {
+void draw_journal(gfx::FrameBuilder& frame, const FrameState& st) {
   draw_picture(frame, gfx::SLOT_LOGO, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
   const size_t first = st.journal_first_line;
   const size_t end = std::min(st.journal_lines.size(), first + 2 * JOURNAL_COLUMN_LINES);
@@ -155,7 +143,7 @@ void draw_journal(gfx::FrameBuilder& frame, FrameState& st) {
   draw_fade(frame, st.fade, st.frame_step, st.settings->fade_speed);
 }
 
-void draw_captions(gfx::FrameBuilder& frame, FrameState& st) {
+void draw_captions(gfx::FrameBuilder& frame, const FrameState& st) {
   const Settings& s = *st.settings;
   const auto lines = ui::caption_draw_list(*st.caption, s.TXT_SPEED, st.frame_step, st.fx.now);
   if (lines.empty()) return;
@@ -212,9 +200,8 @@ size_t first_history_entry(const std::vector<std::vector<std::string>>& wrapped)
   return first;
 }
 
-float compose_frame(gfx::FrameBuilder& frame, FrameState& st) {
+float compose_frame(gfx::FrameBuilder& frame, const FrameState& st) {
   const Settings& s = *st.settings;
-  advance_fov(*st.fov, *st.fov_swing_dir, s.fx[FX_FOV_SWING], s.base_fov);
   const bool cursor_visible = !st.input_locked || st.waiting;
   bool captions = true;
   bool cursor = cursor_visible;

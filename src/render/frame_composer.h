@@ -6,6 +6,7 @@
 #include "gfx/frame_builder.h"
 #include "options/settings.h"
 #include "render/camera_state.h"
+#include "render/cursor.h"
 #include "render/panorama_layers.h"
 #include "render/sky_layers.h"
 #include "ui/caption_layout.h"
@@ -29,15 +30,13 @@ inline constexpr size_t HISTORY_PAGE_LINES = 32;
 
 // Everything a frame reads, and (through the pointers) the few values it advances.
 struct FrameState {
-  World* world = nullptr;
+  const World* world = nullptr;
   const Settings* settings = nullptr;
   CameraState* camera = nullptr;
-  float* fov = nullptr;
-  uint32_t* fov_swing_dir = nullptr;
+  float fov = 45;
   FadeProgress fade;
-  FaceEffects fx;  // switches, tint and clocks; filled from the settings by compose_frame
+  FaceEffects fx;           // switches, tint and clocks; filled from the settings by compose_frame
   SkyState sky;
-  bool* capture_requested = nullptr;
   double wall_seconds = 0;  // since 1970; negative for a clock before then
 
   bool input_locked = false;
@@ -48,7 +47,7 @@ struct FrameState {
   bool history_key_held = false;
   gfx::Vec2 cursor_pos;  // window pixels
   uint32_t cursor_code = 19;
-  uint8_t cursor_state = 0;
+  CursorState cursor_state = CURSOR_STATE_PLAIN;
   float frame_step = 1;
 
   std::span<const std::string> prompt_lines;  // bottom-up, the question last
@@ -57,10 +56,10 @@ struct FrameState {
   uint32_t journal_first_line = 0;
   const std::deque<std::string>* message_history = nullptr;
   ui::CaptionState* caption = nullptr;  // its fades step once per frame that draws captions
-  bool cutscene_ended = false;          // no player, or it ended with no frame pending
 };
 
 // Advances the field-of-view swing one step (switch 1035), or holds the field of view at base_fov.
+// The engine calls it once per composed frame, before composing.
 void advance_fov(float& fov, uint32_t& swing_dir, bool swing, float base_fov);
 
 // The boost of a GAMMA value: 0, 0.33, 0.66 or 1.0.
@@ -71,6 +70,6 @@ float gamma_boost(int32_t gamma);
 size_t first_history_entry(const std::vector<std::vector<std::string>>& wrapped);
 
 // Pushes the frame's quads and returns the boost to present it with.
-float compose_frame(gfx::FrameBuilder& frame, FrameState& state);
+float compose_frame(gfx::FrameBuilder& frame, const FrameState& state);
 
 }  // namespace quorin::render

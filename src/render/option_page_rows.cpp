@@ -2,7 +2,7 @@
 
 #include "options/port_options.h"
 #include "render/menu_view.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 #include <algorithm>
 #include <array>

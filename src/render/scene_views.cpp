@@ -12,7 +12,6 @@ namespace quorin::render {
 namespace {
 
 constexpr gfx::Color WHITE = {1, 1, 1, 1};
-constexpr size_t FX_NIGHT = 1;
 
 gfx::Color fill_color(float g) { return {0.05f * g, 0.12f * g, 0.13f * g, 1}; }
 gfx::Color border_color(float g) { return {0.3f * g, 0.65f * g, 0.7f * g, 1}; }

@@ -49,7 +49,7 @@ std::vector<std::pair<uint64_t, std::string>> collect_item_icons(const std::vect
 }
 
 ViewsToReopen apply_world_save(World& world, const SaveData& data) {
-  world.prev_view_state = static_cast<uint32_t>(data.prev_state);
+  world.prev_view_state = static_cast<ViewState>(data.prev_state);
   world.global_timers = timers_from(data.global_timers);
   for (size_t i = 0; i < std::min(data.rooms.size(), world.rooms.size()); ++i) {
     Room& room = world.rooms[i];

@@ -1,7 +1,8 @@
 #include "script/lua_args.h"
 
+#include "base/decimal.h"
+#include "base/game_text.h"
 #include "base/unicode.h"
-#include "ui/game_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,8 +10,6 @@
 
 namespace quorin {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool has_argument(lua_State* L, int index) { return index >= 1 && index <= lua_gettop(L); }
 
@@ -50,30 +49,9 @@ double parse_script_number(std::string_view bytes) {
   }
   if (equals_ignoring_ascii_case(text, "nan")) return std::numeric_limits<double>::quiet_NaN();
 
-  size_t i = 0;
-  size_t int_digits = 0;
-  while (i < text.size() && is_digit(text[i])) ++i, ++int_digits;
-  size_t frac_digits = 0;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && is_digit(text[i])) ++i, ++frac_digits;
-  }
-  if (int_digits + frac_digits == 0) return 0.0;
-  int64_t exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool exp_negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
-    size_t exp_digits = 0;
-    while (i < text.size() && is_digit(text[i])) {
-      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
-      ++i, ++exp_digits;
-    }
-    if (exp_digits == 0) return 0.0;
-    if (exp_negative) exponent = -exponent;
-  }
-  if (i != text.size()) return 0.0;
-  return sign * convert_decimal(text, int_digits, exponent);
+  const std::optional<DecimalShape> shape = scan_decimal(text);
+  if (!shape) return 0.0;
+  return sign * convert_decimal(text, shape->int_digits, shape->exponent);
 }
 
 bool is_integral_number(double x) { return x >= -0x1p63 && x < 0x1p63 && std::fabs(x - std::trunc(x)) < 0x1p-52; }

@@ -1,7 +1,7 @@
 #include "script/lua_call.h"
 
 #include "base/log.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 namespace quorin {
 namespace {

@@ -1,6 +1,6 @@
 #include "script/lua_text.h"
 
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 namespace quorin {
 

@@ -1,6 +1,6 @@
 #include "ui/caption_layout.h"
 
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 #include <algorithm>
 

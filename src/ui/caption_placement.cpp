@@ -1,7 +1,7 @@
 #include "ui/caption_placement.h"
 
 #include "base/unicode.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 #include "ui/glyph_layout.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // advancing 10 units, so neighbouring cells overlap.
 #pragma once
 
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 #include <array>
 #include <string_view>

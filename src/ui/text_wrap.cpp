@@ -1,7 +1,7 @@
 #include "ui/text_wrap.h"
 
 #include "base/unicode.h"
-#include "ui/game_text.h"
+#include "base/game_text.h"
 
 namespace quorin::ui {
 

@@ -135,8 +135,8 @@ struct Spot {
   int32_t h = 0;
   int32_t face = 0;  // 1..6 for node spots
   int32_t hover_kind = 0;
-  int32_t click_kind = 0;  // ClickKind
-  bool enabled = false;    // set by placing; saved as objects_enabled
+  ClickKind click_kind = ClickKind{0};
+  bool enabled = false;  // set by placing; saved as objects_enabled
 };
 
 struct Overlay {
@@ -204,8 +204,8 @@ struct World {
   std::array<uint64_t, OBJECT_TYPE_COUNT> binds{};  // bound object by type index; 0 = none
   uint64_t current_room = 0;
   uint64_t held_item = 0;
-  uint32_t view_state = 0;  // ViewState, 0 until the first view
-  uint32_t prev_view_state = 0;
+  ViewState view_state = ViewState{0};  // 0 until the first view
+  ViewState prev_view_state = ViewState{0};
   uint32_t definition_level = LEVEL_TOP;
 
   uint64_t bound(ObjectType type) const { return binds[type_index(type)]; }

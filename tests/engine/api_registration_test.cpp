@@ -1,7 +1,7 @@
 // The qr table and its registration, on a bare Lua state whose engine reference is empty.
-#include "engine/api_table.h"
-#include "engine/engine.h"
-#include "engine/inline_handlers.h"
+#include "engine/api/api_table.h"
+#include "engine/scene/cursor_slots.h"
+#include "engine/state/engine.h"
 #include "script/lua_state.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
-// The world-definition functions driven from Lua: their error lines and the world they leave.
-#include "engine_fixture.h"
+// The world-definition functions driven from Lua on the world alone: their error lines and the world
+// they leave.
+#include "headless_fixture.h"
 
 namespace quorin {
 namespace {
 
-using DefinitionTest = EngineTest;
+using DefinitionTest = HeadlessTest;
 
 const char* ROOM_WITH_TWO_NODES =
     "qrCreate(2000, 'r') qrBegin(2000) "

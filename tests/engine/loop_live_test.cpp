@@ -1,15 +1,17 @@
 // qrInit, the hooks, input records, the frame tick, waits and the autosave rule on a live engine
 // whose clock the test drives.
 #include "base/file_io.h"
-#include "engine/frame_tick.h"
-#include "engine/input_handling.h"
-#include "engine/main_loop.h"
-#include "engine/script_startup.h"
-#include "engine/test_hooks.h"
-#include "engine/texture_loading.h"
-#include "engine/waiting.h"
+#include "engine/api/script_startup.h"
+#include "engine/api/test_hooks.h"
+#include "engine/loop/frame_tick.h"
+#include "engine/loop/input_handling.h"
+#include "engine/loop/main_loop.h"
+#include "engine/loop/waiting.h"
+#include "engine/scene/render_frame.h"
+#include "engine/scene/texture_loading.h"
 #include "engine_fixture.h"
 #include "imgload/decode_image.h"
+#include "render/frame_composer.h"
 
 #include <chrono>
 #include <cmath>
@@ -201,7 +203,7 @@ TEST_F(LoopTest, RecordHandling) {
     e.camera.yaw = 3.0f;
     e.camera.pitch = 0.5f;
     e.mouse_grabbed = c.grabbed;
-    e.world.view_state = c.view;
+    e.world.view_state = ViewState{c.view};
     e.settings.port.INVERT_Y = c.invert_y;
     e.hotspot_key_held = e.history_key_held = false;
     e.engine_flags.quit_requested = false;
@@ -272,7 +274,7 @@ TEST_F(LoopTest, TimersTickOncePerWholeSecondWithoutCatchingUp) {
   frame_tick(engine());
   EXPECT_EQ(number("ticks"), 2);
   EXPECT_FLOAT_EQ(engine().frame_step, 10.0f);
-  EXPECT_EQ(engine().launch_options.frame_counter, 3u);
+  EXPECT_EQ(engine().frame_counter, 3u);
 }
 
 TEST_F(LoopTest, TheGrabPinsThePointerToTheSceneCentre) {
@@ -315,22 +317,22 @@ TEST_F(LoopTest, WaitsTickFramesUntilTheTimeIsUpOrAQuit) {
   Engine& e = engine();
   run("qrStill()");
   run("qrSleep(0)");
-  EXPECT_EQ(e.launch_options.frame_counter, 0u);
+  EXPECT_EQ(e.frame_counter, 0u);
   EXPECT_TRUE(e.engine_flags.motion_enabled);
   EXPECT_EQ(e.cursor_code, CURSOR_DEFAULT);
 
   fake_step = 100ms;
   run("qrSleep(1)");
-  EXPECT_GE(e.launch_options.frame_counter, 3u);
-  EXPECT_LE(e.launch_options.frame_counter, 10u);
+  EXPECT_GE(e.frame_counter, 3u);
+  EXPECT_LE(e.frame_counter, 10u);
   EXPECT_FALSE(e.engine_flags.waiting);
 
-  const uint32_t before = e.launch_options.frame_counter;
+  const uint32_t before = e.frame_counter;
   fake_step = {};
   e.platform.queue.push_back(InputRecord::make(INPUT_KEY_DOWN, 159));  // F1: dropped, no skip
   e.platform.queue.push_back(InputRecord::make(INPUT_QUIT));
   run("qrSleep(60)");
-  EXPECT_EQ(e.launch_options.frame_counter, before + 1);
+  EXPECT_EQ(e.frame_counter, before + 1);
   EXPECT_TRUE(e.engine_flags.quit_requested);
 }
 
@@ -379,6 +381,29 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
     apply_autosave_rule(e);
     EXPECT_EQ(e.autosave_room, 1u) << blocker;
   }
+}
+
+TEST_F(LoopTest, ACutsceneWithoutAPlayerEndsOnItsFirstFrame) {
+  world().view_state = VIEW_CUTSCENE;
+  world().prev_view_state = VIEW_ZOOM;
+  engine().fade_state.fade_active = false;
+  render_frame(engine(), false);
+  EXPECT_TRUE(engine().fade_state.fade_active);
+  EXPECT_EQ(engine().fade_state.fade_alpha, 0.0f);
+  EXPECT_FALSE(engine().renderer.capture_requested);  // taken by this very frame
+  EXPECT_EQ(world().view_state, VIEW_ZOOM);
+  EXPECT_EQ(world().prev_view_state, VIEW_CUTSCENE);
+}
+
+TEST_F(LoopTest, EveryComposedFrameStepsTheFieldOfViewSwing) {
+  run("qrEnable(1035)");
+  const float start = engine().fov;
+  render_frame(engine(), false);
+  render_frame(engine(), true);
+  EXPECT_NEAR(engine().fov, start + 2 * render::FOV_SWING_STEP, 1e-5f);
+  run("qrDisable(1035)");
+  render_frame(engine(), false);
+  EXPECT_EQ(engine().fov, engine().settings.base_fov);
 }
 
 }  // namespace

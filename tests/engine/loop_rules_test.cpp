@@ -1,6 +1,6 @@
 // The frame tick's and the test hooks' rules that need no window.
-#include "engine/frame_tick.h"
-#include "engine/test_hooks.h"
+#include "engine/api/test_hooks.h"
+#include "engine/loop/frame_tick.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Finding and reading the two scripts.
-#include "engine/script_startup.h"
+#include "engine/api/script_startup.h"
 
 #include "script/lua_state.h"
 #include "support/temp_dir.h"

@@ -2,8 +2,8 @@
 // what each leaves in the mixer's channels, the world and the log.
 #include "audio/channel_ops.h"
 #include "base/file_io.h"
-#include "engine/frame_tick.h"
-#include "engine/sound_handlers.h"
+#include "engine/loop/frame_tick.h"
+#include "engine/sound/sound_handlers.h"
 #include "engine_fixture.h"
 #include "vorbis_writer/vorbis_writer.h"
 
@@ -44,7 +44,7 @@ class SoundTest : public EngineTest {
 
   audio::ChannelSnapshot channel(uint32_t ch) { return audio::channel_snapshot(engine_mixer(engine()), ch); }
   std::string channel_name(uint32_t ch) { return channel(ch).name; }
-  uint32_t frames() const { return engine_->launch_options.frame_counter; }
+  uint32_t frames() const { return engine_->frame_counter; }
 };
 
 // --- effects ----------------------------------------------------------------------------------------

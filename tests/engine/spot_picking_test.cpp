@@ -1,5 +1,5 @@
 // Which spot a pointer ray or a zoom point finds, without a window.
-#include "engine/spot_picking.h"
+#include "engine/scene/spot_picking.h"
 #include "options/port_options.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The start-up's rules that need no window: --opt pairs, the game folder's script name, window size.
-#include "engine/engine_startup.h"
+#include "engine/state/engine_startup.h"
 
 #include "support/log_capture.h"
 #include "support/temp_dir.h"

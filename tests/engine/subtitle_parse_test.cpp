@@ -1,6 +1,6 @@
 // Subtitle files and times as text, and the message history's rules, without an engine.
-#include "engine/feedback.h"
-#include "engine/subtitles.h"
+#include "engine/sound/feedback.h"
+#include "engine/sound/subtitles.h"
 
 #include <gtest/gtest.h>
 

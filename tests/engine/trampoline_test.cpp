@@ -1,7 +1,7 @@
 // The qr closures on a real engine: argument reading, the one result, failures and ownership.
 #include "engine_fixture.h"
 
-#include "engine/api_table.h"
+#include "engine/api/api_table.h"
 
 #include <climits>
 

@@ -1,9 +1,9 @@
 // Switching views and clicking spots in a real engine with a small world built in Lua.
-#include "engine/view_switch.h"
-#include "engine/click_actions.h"
+#include "engine/scene/view_switch.h"
 #include "engine/engine_fixture.h"
-#include "engine/pointer_routing.h"
-#include "engine/texture_loading.h"
+#include "engine/loop/pointer_routing.h"
+#include "engine/scene/click_actions.h"
+#include "engine/scene/texture_loading.h"
 #include "gfx/quad_types.h"
 
 namespace quorin {

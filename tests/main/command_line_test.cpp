@@ -69,7 +69,6 @@ TEST(CommandLine, ValuesAndRepeats) {
   EXPECT_EQ(o.exec_lua, "x=1");
   EXPECT_TRUE(o.skip_videos);
   EXPECT_EQ(o.window_size, (std::pair{640u, 480u}));
-  EXPECT_EQ(o.frame_counter, 0u);
   EXPECT_TRUE(o.suppresses_settings_write());
 }
 

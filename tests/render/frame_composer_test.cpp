@@ -38,13 +38,10 @@ class ComposeTest : public ::testing::Test {
     state.world = &world;
     state.settings = &settings;
     state.camera = &camera;
-    state.fov = &fov;
-    state.fov_swing_dir = &swing;
     state.fade = {&fade_alpha, &fade_active};
     state.fx.now = FxClock::now();
     state.fx.lightning_start = &lightning;
     state.fx.flicker_start = &flicker;
-    state.capture_requested = &capture;
     state.message_history = &history;
     state.cursor_pos = {500, 300};
   }
@@ -65,12 +62,9 @@ class ComposeTest : public ::testing::Test {
   World world = world_new();
   Settings settings;
   CameraState camera;
-  float fov = 45;
-  uint32_t swing = 1;
   float fade_alpha = 0;
   bool fade_active = false;
   FxClock::time_point lightning = FxClock::now(), flicker = FxClock::now();
-  bool capture = false;
   std::deque<std::string> history;
   FrameState state;
   float boost = -1;
@@ -100,11 +94,10 @@ TEST_F(ComposeTest, ViewLayersAndPointerByViewState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.view) + " over " + std::to_string(c.prev));
-    world.view_state = c.view;
-    world.prev_view_state = c.prev;
+    world.view_state = ViewState{c.view};
+    world.prev_view_state = ViewState{c.prev};
     state.input_locked = c.locked;
     state.waiting = c.waiting;
-    state.cutscene_ended = false;
     const auto quads = compose();
     size_t faces = 0;
     for (uint32_t k = 0; k < 6; ++k) faces += count_slot(quads, k);
@@ -149,16 +142,13 @@ TEST_F(ComposeTest, PromptLinesStandBottomUpAndNeverShowCaptions) {
   EXPECT_GT(count_slot(compose(), gfx::SLOT_FONT), 0u) << "captions show over the node view";
 }
 
-TEST_F(ComposeTest, CutsceneWithoutPlayerEndsOnItsFirstFrame) {
+TEST_F(ComposeTest, CutsceneWithoutAFrameDrawsNoPicture) {
   world.view_state = VIEW_CUTSCENE;
   world.prev_view_state = VIEW_ZOOM;
-  state.cutscene_ended = true;
+  frame.slots[gfx::SLOT_VIDEO] = {};
   const auto quads = compose();
   EXPECT_EQ(count_slot(quads, gfx::SLOT_VIDEO), 0u);
-  EXPECT_TRUE(capture);
-  EXPECT_TRUE(fade_active);
-  EXPECT_EQ(world.view_state, VIEW_ZOOM);
-  EXPECT_EQ(world.prev_view_state, VIEW_CUTSCENE);
+  EXPECT_EQ(world.view_state, VIEW_CUTSCENE);  // ending it is the engine's step
 }
 
 TEST_F(ComposeTest, CutsceneFrameSizeAndVideoScale) {
@@ -186,19 +176,17 @@ TEST_F(ComposeTest, CutsceneFrameSizeAndVideoScale) {
   }
 }
 
-TEST_F(ComposeTest, FieldOfViewSwingTurnsAndSnapsBack) {
-  settings.fx[5] = true;
-  fov = 54.998f;
-  compose();
+TEST(FieldOfView, SwingTurnsAndSnapsBack) {
+  float fov = 54.998f;
+  uint32_t swing = 1;
+  advance_fov(fov, swing, true, 45);
   EXPECT_NEAR(fov, 55.003f, 1e-4f);  // the value that crossed the bound stays
   EXPECT_EQ(swing, 2u);
-  compose();
+  advance_fov(fov, swing, true, 45);
   EXPECT_NEAR(fov, 54.998f, 1e-4f);
-  compose();  // switching off and on again continues from here
+  advance_fov(fov, swing, true, 45);  // switching off and on again continues from here
   EXPECT_NEAR(fov, 54.993f, 1e-4f);
-  settings.fx[5] = false;
-  settings.base_fov = 50;
-  compose();
+  advance_fov(fov, swing, false, 50);
   EXPECT_EQ(fov, 50);
 }
 
@@ -250,7 +238,7 @@ TEST_F(ComposeTest, LookFollowsThePointerOnlyInAFreeNodeView) {
                        {VIEW_NODE, false, false, false, false},
                        {VIEW_OVERLAY, false, false, true, false}}) {
     camera = CameraState{};
-    world.view_state = c.view;
+    world.view_state = ViewState{c.view};
     world.prev_view_state = VIEW_NODE;
     state.input_locked = c.locked;
     settings.QUICKMODE = c.quick;
@@ -425,7 +413,7 @@ TEST(Cursor, PlacedByCodeScaleAndHaloed) {
                        {19, 1024, 3, {476, 276, 540, 340}, 3}}) {
     gfx::FrameBuilder frame;
     frame.set_target_size(c.target_w, c.target_w * 3 / 4);
-    draw_cursor(frame, {500, 300}, c.code, c.state);
+    draw_cursor(frame, {500, 300}, c.code, CursorState{c.state});
     const auto quads = pushed_quads(frame);
     ASSERT_EQ(quads.size(), c.quads) << c.code;
     expect_box(quads[0].box, c.box, std::to_string(c.code));

@@ -126,7 +126,7 @@ TEST(SaveGather, RecordsTheGameInFileOrder) {
 }
 
 TEST(SaveGather, ViewStateRecorded) {
-  const std::tuple<uint32_t, uint32_t, int32_t> cases[] = {
+  const std::tuple<ViewState, uint32_t, int32_t> cases[] = {
       {VIEW_NODE, 0, 4000},    {VIEW_ZOOM, 0, 4002},         {VIEW_INVENTORY, 0, 4000},
       {VIEW_JOURNAL, 0, 4000}, {VIEW_PROMPT, 0, 4000},       {VIEW_CUTSCENE, 0, 4000},
       {VIEW_OVERLAY, 0, 4000}, {VIEW_MENU, VIEW_ZOOM, 4002}, {VIEW_MENU, VIEW_INVENTORY, 4003},

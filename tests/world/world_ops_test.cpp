@@ -154,7 +154,7 @@ TEST_F(WorldOps, RetrieveSpotFollowsTheView) {
     std::optional<uint64_t> id;
   } cases[] = {{VIEW_NODE, 1}, {VIEW_ZOOM, 2}, {VIEW_MENU, std::nullopt}, {0, std::nullopt}};
   for (const auto& c : cases) {
-    world.view_state = c.view;
+    world.view_state = ViewState{c.view};
     const auto found = retrieve_id(world, TYPE_SPOT, "handle");
     EXPECT_EQ(found.ok() ? std::optional<uint64_t>(*found) : std::nullopt, c.id) << c.view;
   }

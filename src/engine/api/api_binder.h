@@ -1,0 +1,169 @@
+// Turns an operation into a qr function: `bind<&switch_view, Int, Text>` reads the script's
+// arguments in the named kinds, hands the operation the part of the engine its first parameter
+// asks for, and gives the script what the operation returns. An operation that takes the game
+// state or a part of it also runs on a GameState alone, with no device. A failed Status or Result is logged as
+// "{qr name}: {message}" and the script gets 0.
+#pragma once
+
+#include "base/error.h"
+#include "engine/api/api_value.h"
+#include "engine/state/engine.h"
+#include "engine/state/report_failure.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace quorin {
+
+// Argument kinds. `width` is how many script arguments a kind takes; the next kind reads on from there.
+namespace arg_kind {
+
+struct Int {
+  static constexpr int width = 1;
+  static int32_t read(const ApiArgs& args, int at) { return args.integer(at); }
+};
+struct Count {  // max(int, 0): channels and journal ids
+  static constexpr int width = 1;
+  static uint32_t read(const ApiArgs& args, int at) { return args.count(at); }
+};
+struct Flag {
+  static constexpr int width = 1;
+  static bool read(const ApiArgs& args, int at) { return args.flag(at); }
+};
+struct Number {  // unrounded
+  static constexpr int width = 1;
+  static double read(const ApiArgs& args, int at) { return args.number(at); }
+};
+struct Text {
+  static constexpr int width = 1;
+  static std::string read(const ApiArgs& args, int at) { return args.text(at); }
+};
+struct Both {  // the argument as number and as text, for values whose meaning depends on the key
+  static constexpr int width = 1;
+  static ApiArg read(const ApiArgs& args, int at) { return ApiArg{args.number(at), args.string(at)}; }
+};
+template <size_t N>
+struct Texts {
+  static constexpr int width = static_cast<int>(N);
+  static std::array<std::string, N> read(const ApiArgs& args, int at) {
+    std::array<std::string, N> texts;
+    for (size_t i = 0; i < N; ++i) texts[i] = args.text(at + static_cast<int>(i));
+    return texts;
+  }
+};
+template <auto VALUE>
+struct Fixed {  // a value of the row itself, no script argument
+  static constexpr int width = 0;
+  static auto read(const ApiArgs&, int) { return VALUE; }
+};
+
+}  // namespace arg_kind
+
+using arg_kind::Both;
+using arg_kind::Count;
+using arg_kind::Fixed;
+using arg_kind::Flag;
+using arg_kind::Int;
+using arg_kind::Number;
+using arg_kind::Text;
+using arg_kind::Texts;
+
+namespace binder_detail {
+
+// The part of the game state an operation works on, named by its first parameter.
+template <typename Part>
+Part& part_of(GameState& state) {
+  using Plain = std::remove_const_t<Part>;
+  if constexpr (std::is_same_v<Plain, World>) {
+    return state.world;
+  } else if constexpr (std::is_same_v<Plain, EngineFlags>) {
+    return state.engine_flags;
+  } else if constexpr (std::is_same_v<Plain, JournalState>) {
+    return state.journal_state;
+  } else if constexpr (std::is_same_v<Plain, MenuState>) {
+    return state.menu_state;
+  } else if constexpr (std::is_same_v<Plain, SubtitleCues>) {
+    return state.subtitle_cues;
+  } else {
+    static_assert(std::is_same_v<Plain, GameState>, "an operation takes the engine, the game state or a part of it");
+    return state;
+  }
+}
+
+template <typename Part, typename Target>
+Part& part_of(Target& target) {
+  if constexpr (std::is_same_v<std::remove_const_t<Part>, Engine>) {
+    return target;
+  } else {
+    return part_of<Part>(static_cast<GameState&>(target));
+  }
+}
+
+template <typename F>
+struct FirstParameter;
+template <typename R, typename P, typename... A>
+struct FirstParameter<R (*)(P&, A...)> {
+  using type = P;
+};
+
+// Where each kind's first argument sits (arguments are numbered from 1).
+template <typename... Kinds>
+constexpr std::array<int, sizeof...(Kinds)> positions() {
+  std::array<int, sizeof...(Kinds)> at{};
+  int next = 1;
+  size_t i = 0;
+  ((at[i++] = next, next += Kinds::width), ...);
+  return at;
+}
+
+template <typename R>
+ApiValue finish(std::string_view name, R&& result) {
+  if constexpr (std::is_same_v<std::decay_t<R>, ApiValue>) {
+    return std::forward<R>(result);
+  } else if constexpr (std::is_same_v<std::decay_t<R>, Status>) {
+    report_failure(name, result);
+    return {};
+  } else {
+    if (!result) report_failure(name, Status(result.error()));  // a Result<T> whose value scripts never see
+    return {};
+  }
+}
+
+template <typename F>
+using PartOf = std::remove_const_t<typename FirstParameter<F>::type>;
+
+template <typename Target, auto Fn, typename... Kinds, size_t... I>
+ApiValue call(Target& target, std::string_view name, const ApiArgs& args, std::index_sequence<I...>) {
+  constexpr std::array<int, sizeof...(Kinds)> at = positions<Kinds...>();
+  auto& part = part_of<typename FirstParameter<decltype(Fn)>::type, Target>(target);
+  if constexpr (std::is_void_v<decltype(Fn(part, Kinds::read(args, at[I])...))>) {
+    Fn(part, Kinds::read(args, at[I])...);
+    return {};
+  } else {
+    return finish(name, Fn(part, Kinds::read(args, at[I])...));
+  }
+}
+
+template <typename Target, auto Fn, typename... Kinds>
+ApiValue bound(Target& target, std::string_view name, const ApiArgs& args) {
+  return call<Target, Fn, Kinds...>(target, name, args, std::index_sequence_for<Kinds...>{});
+}
+
+template <auto Fn, typename... Kinds>
+constexpr ApiBinding binding() {
+  if constexpr (std::is_same_v<PartOf<decltype(Fn)>, Engine>) {
+    return {&bound<Engine, Fn, Kinds...>, nullptr};
+  } else {
+    return {&bound<Engine, Fn, Kinds...>, &bound<GameState, Fn, Kinds...>};
+  }
+}
+
+}  // namespace binder_detail
+
+template <auto Fn, typename... Kinds>
+inline constexpr ApiBinding bind = binder_detail::binding<Fn, Kinds...>();
+
+}  // namespace quorin

@@ -1,0 +1,35 @@
+#include "engine/loop/engine_exit.h"
+
+#include "audio/channel_ops.h"
+#include "base/log.h"
+#include "engine/loop/waiting.h"
+#include "engine/scene/view_switch.h"
+#include "engine/screens/main_menu.h"
+#include "engine/state/engine.h"
+
+namespace quorin {
+
+void terminate_engine(Engine& engine) {
+  if (!engine.engine_flags.quit_requested) {
+    switch_view(engine, TYPE_ZOOM, "black");
+    wait_seconds(engine, 1.0);
+  }
+  if (!engine.launch_options.suppresses_settings_write()) {
+    if (auto saved = save_settings(engine.settings, engine.settings_folder / "quorin.cfg"); !saved) {
+      log::warn(log::Target::Engine, "saving settings: {}", saved.error().full());
+    }
+  }
+  engine.engine_flags.quit_requested = true;
+}
+
+void abort_to_menu(Engine& engine) {
+  engine.menu_state.aborted = true;
+  engine.menu_state.game_running = false;
+  audio::SharedMixer& mixer = engine_mixer(engine);
+  for (uint64_t channel = 1; channel < audio::CHANNEL_COUNT; ++channel) {
+    if (audio::is_sound_loaded(mixer, channel)) audio::free_sound(mixer, channel);
+  }
+  show_menu(engine);
+}
+
+}  // namespace quorin

@@ -1,0 +1,101 @@
+#include "engine/loop/input_handling.h"
+
+#include "engine/loop/key_commands.h"
+#include "engine/loop/pointer_routing.h"
+#include "engine/state/engine.h"
+#include "platform/key_code.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorin {
+namespace {
+
+constexpr KeyCode KEY_H = letter_key('H');
+
+// Gamepad turn codes 0..3: left, right, up, down.
+constexpr std::array<uint8_t, 4> PAD_TURN_KEYS = {80, 81, 82, 79};
+
+uint8_t pointer_button(uint8_t code) { return code == BUTTON_LEFT ? POINTER_LEFT : POINTER_RIGHT; }
+
+}  // namespace
+
+void key_down(Engine& engine, uint8_t key) {
+  const PortOptions& po = engine.settings.port;
+  if (key == KEY_TAB && po.HOTSPOT_KEY) {
+    engine.hotspot_key_held = true;
+  } else if (key == KEY_H && po.HISTORY) {
+    engine.history_key_held = true;
+  } else {
+    handle_key(engine, key);
+  }
+}
+
+void key_up(Engine& engine, uint8_t key) {
+  const PortOptions& po = engine.settings.port;
+  if (key == KEY_TAB && po.HOTSPOT_KEY) {
+    engine.hotspot_key_held = false;
+  } else if (key == KEY_H && po.HISTORY) {
+    engine.history_key_held = false;
+  }
+}
+
+void handle_input_record(Engine& engine, const InputRecord& record) {
+  const PortOptions& po = engine.settings.port;
+  EngineFlags& flags = engine.engine_flags;
+  switch (record.kind) {
+    case INPUT_CURSOR:
+      if (engine.mouse_grabbed) break;
+      engine.cursor_pos = {record.a, record.b};
+      route_mouse(engine, POINTER_MOVE, POINTER_MOVE);
+      break;
+    case INPUT_MOTION: {
+      if (!engine.mouse_grabbed || !flags.motion_enabled) break;
+      const float dy = po.INVERT_Y ? -record.b : record.b;
+      const float k = static_cast<float>(po.MOUSE_SPEED) / MOUSE_SPEED_DIVISOR;
+      const float scale = engine.renderer.frame.ui_scale;
+      engine.camera.vel_yaw += k * record.a / scale;
+      engine.camera.vel_pitch += k * dy / scale;
+      break;
+    }
+    case INPUT_PRESS:
+      if (record.code <= BUTTON_RIGHT) route_mouse(engine, pointer_button(record.code), POINTER_PRESS);
+      break;
+    case INPUT_RELEASE:
+      if (record.code <= BUTTON_RIGHT) route_mouse(engine, pointer_button(record.code), POINTER_RELEASE);
+      break;
+    case INPUT_KEY_DOWN:
+      key_down(engine, record.code);
+      break;
+    case INPUT_KEY_UP:
+      key_up(engine, record.code);
+      break;
+    case INPUT_PAD_TURN:
+      turn_camera_by_key(engine, PAD_TURN_KEYS[record.code & 3]);
+      break;
+    case INPUT_LOOK: {
+      if (!flags.motion_enabled || flags.input_locked || engine.world.view_state != VIEW_NODE) break;
+      const float dy = po.INVERT_Y ? -record.b : record.b;
+      engine.camera.pitch = std::clamp(engine.camera.pitch + dy, LOOK_PITCH_MIN, LOOK_PITCH_MAX);
+      engine.camera.yaw += record.a;
+      break;
+    }
+    case INPUT_RESIZE:
+      gfx::resize_surface(engine.renderer, record.a_u32(), record.b_u32());
+      break;
+    case INPUT_QUIT:
+      flags.quit_requested = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void handle_input_batch(Engine& engine, std::span<const InputRecord> batch) {
+  for (const InputRecord& record : batch) {
+    if (engine.engine_flags.quit_requested) return;
+    handle_input_record(engine, record);
+  }
+}
+
+}  // namespace quorin

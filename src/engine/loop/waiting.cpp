@@ -1,0 +1,99 @@
+#include "engine/loop/waiting.h"
+
+#include "audio/channel_ops.h"
+#include "engine/loop/frame_tick.h"
+#include "engine/sound/sound_handlers.h"
+#include "engine/state/engine.h"
+#include "platform/key_code.h"
+
+#include <chrono>
+
+namespace quorin {
+namespace {
+
+constexpr KeyCode KEY_H = letter_key('H');
+constexpr uint64_t FIRST_FX_CHANNEL = sound::CHANNEL_FX_FIRST;
+constexpr uint64_t LAST_FX_CHANNEL = sound::CHANNEL_FX_LAST;
+
+}  // namespace
+
+bool pump_while_waiting(Engine& engine) {
+  const PortOptions& po = engine.settings.port;
+  bool skip = false;
+  for (const InputRecord& record : pump_platform_events(engine.platform)) {
+    switch (record.kind) {
+      case INPUT_CURSOR:
+        if (!engine.mouse_grabbed) engine.cursor_pos = {record.a, record.b};
+        break;
+      case INPUT_RELEASE:
+        if (record.code == BUTTON_LEFT && po.CLICK_SKIP) skip = true;
+        break;
+      case INPUT_KEY_DOWN:
+        if (record.code == KEY_ESCAPE || (record.code == KEY_SPACE && po.CLICK_SKIP)) skip = true;
+        if (record.code == KEY_TAB && po.HOTSPOT_KEY) engine.hotspot_key_held = true;
+        if (record.code == KEY_H && po.HISTORY) engine.history_key_held = true;
+        break;
+      case INPUT_KEY_UP:
+        if (record.code == KEY_TAB && po.HOTSPOT_KEY) engine.hotspot_key_held = false;
+        if (record.code == KEY_H && po.HISTORY) engine.history_key_held = false;
+        break;
+      case INPUT_RESIZE:
+        gfx::resize_surface(engine.renderer, record.a_u32(), record.b_u32());
+        break;
+      case INPUT_QUIT:
+        engine.engine_flags.quit_requested = true;
+        skip = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return skip;
+}
+
+void wait_for_channel(Engine& engine, uint32_t channel) {
+  audio::SharedMixer& mixer = engine_mixer(engine);
+  while (audio::is_sound_playing(mixer, channel)) {
+    if (engine.engine_flags.quit_requested) return;
+    frame_tick(engine);
+    if (pump_while_waiting(engine)) {
+      free_channel(engine, channel);
+      return;
+    }
+  }
+}
+
+void play_effect_waiting(Engine& engine, uint32_t channel, std::string_view file, bool wait, bool loop) {
+  if (play_effect(engine, channel, file, loop) && wait) wait_for_channel(engine, channel);
+}
+
+void wait_seconds(Engine& engine, double seconds) {
+  const bool wait_cursor = engine.settings.wait_cursor;
+  if (wait_cursor) {
+    engine.engine_flags.waiting = true;
+    engine.cursor_code = CURSOR_WAIT;
+  }
+  engine.engine_flags.motion_enabled = false;
+
+  const Clock::time_point start = engine.clock_now();
+  while (std::chrono::duration<double>(engine.clock_now() - start).count() < seconds) {
+    if (engine.engine_flags.quit_requested) break;
+    frame_tick(engine);
+    if (pump_while_waiting(engine)) {
+      audio::SharedMixer& mixer = engine_mixer(engine);
+      for (uint64_t channel = FIRST_FX_CHANNEL; channel <= LAST_FX_CHANNEL; ++channel) {
+        if (audio::is_sound_playing(mixer, channel)) audio::rewind_sound(mixer, channel);
+      }
+      break;
+    }
+  }
+
+  engine.engine_flags.motion_enabled = true;
+  if (wait_cursor) {
+    engine.engine_flags.waiting = false;
+    const uint64_t item = engine.world.held_item;
+    engine.cursor_code = item != 0 ? static_cast<uint32_t>(CURSOR_ITEM_BASE + item) : CURSOR_DEFAULT;
+  }
+}
+
+}  // namespace quorin

@@ -1,9 +1,0 @@
-#include "engine/options_page.h"
-
-#include "engine/not_built.h"
-
-namespace quorin {
-
-void load_settings_from(Engine&, std::string_view) { log_not_built("load_settings_from"); }
-
-}  // namespace quorin

@@ -1,0 +1,77 @@
+#include "engine/scene/render_frame.h"
+
+#include "engine/state/engine.h"
+#include "render/frame_composer.h"
+
+#include <chrono>
+
+namespace quorin {
+
+namespace {
+
+double wall_seconds() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(since).count();
+}
+
+// Takes the newest due cutscene frame into the video slot; true once the cutscene has ended.
+bool advance_cutscene(Engine& engine) {
+  if (!engine.video_player) return true;
+  VideoPlayer& player = *engine.video_player;
+  if (std::optional<VideoFrame> frame = poll_video_frame(player)) {
+    gfx::upload_texture(engine.renderer, gfx::SLOT_VIDEO, {frame->pixels, frame->width, frame->height});
+  }
+  return player.ended && !player.pending;
+}
+
+// The frame being composed becomes the cross-fade source and the view from before the cutscene
+// comes back.
+void end_cutscene(Engine& engine) {
+  engine.renderer.capture_requested = true;
+  engine.fade_state.fade_active = true;
+  engine.fade_state.fade_alpha = 0;
+  std::swap(engine.world.view_state, engine.world.prev_view_state);
+}
+
+}  // namespace
+
+void render_frame(Engine& engine, bool present) {
+  const bool cutscene = engine.world.view_state == VIEW_CUTSCENE;
+  const Settings& settings = engine.settings;
+  render::advance_fov(engine.fov, engine.render_fx.fov_swing_dir, settings.fx[FX_FOV_SWING], settings.base_fov);
+
+  render::FrameState state;
+  state.world = &engine.world;
+  state.settings = &engine.settings;
+  state.camera = &engine.camera;
+  state.fov = engine.fov;
+  state.fade = {&engine.fade_state.fade_alpha, &engine.fade_state.fade_active};
+  state.fx.tint_color = engine.ambience_blend.tint_color;
+  state.sky = {&engine.ambience_blend, engine.ambience_ids, engine.sky_dome};
+  state.fx.now = engine.clock_now();
+  state.fx.lightning_start = &engine.render_fx.lightning_start;
+  state.fx.flicker_start = &engine.render_fx.flicker_start;
+  state.wall_seconds = wall_seconds();
+  state.input_locked = engine.engine_flags.input_locked;
+  state.waiting = engine.engine_flags.waiting;
+  state.motion_enabled = engine.engine_flags.motion_enabled;
+  state.mouse_grabbed = engine.mouse_grabbed;
+  state.hotspot_key_held = engine.hotspot_key_held;
+  state.history_key_held = engine.history_key_held;
+  state.cursor_pos = {engine.cursor_pos.x, engine.cursor_pos.y};
+  state.cursor_code = engine.cursor_code;
+  state.cursor_state = engine.cursor_state;
+  state.frame_step = engine.frame_step;
+  state.prompt_lines = engine.prompt_state.lines;
+  state.prompt_highlight = engine.prompt_state.highlight;
+  state.journal_lines = engine.journal_state.lines;
+  state.journal_first_line = engine.journal_state.first_line;
+  state.message_history = &engine.message_history;
+  state.caption = &engine.caption_state;
+  const bool cutscene_ended = cutscene && advance_cutscene(engine);
+  engine.renderer.boost = render::compose_frame(engine.renderer.frame, state);
+  if (cutscene_ended) end_cutscene(engine);
+  gfx::present_frame(engine.renderer, present);
+}
+
+}  // namespace quorin

@@ -1,0 +1,85 @@
+#include "engine/sound/subtitles.h"
+
+#include "base/decimal.h"
+#include "base/file_io.h"
+#include "base/unicode.h"
+#include "engine/state/engine.h"
+#include "base/game_text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quorin {
+namespace {
+
+constexpr std::string_view TIME_ARROW = "-->";
+
+bool is_blank(std::string_view line) { return trim_unicode_whitespace(line).empty(); }
+
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  size_t from = 0;
+  for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, from)) {
+    parts.push_back(text.substr(from, at - from));
+    from = at + separator.size();
+  }
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
+std::optional<SubtitleCue> parse_block(std::string_view block) {
+  std::vector<std::string_view> lines = split(block, "\n");
+  std::erase_if(lines, is_blank);
+  const auto time_line = std::find_if(lines.begin(), lines.end(), [](std::string_view line) {
+    return line.find(TIME_ARROW) != std::string_view::npos;
+  });
+  if (time_line == lines.end()) return std::nullopt;
+
+  const std::vector<std::string_view> times = split(*time_line, TIME_ARROW);
+  const std::optional<float> start = parse_subtitle_time(times[0]);
+  const std::optional<float> end = parse_subtitle_time(times[1]);
+  if (!start || !end) return std::nullopt;
+
+  SubtitleCue cue{*start, *end, {}};
+  for (auto line = time_line + 1; line != lines.end(); ++line) {
+    if (!cue.text.empty()) cue.text += ' ';
+    cue.text += *line;
+  }
+  return cue;
+}
+
+}  // namespace
+
+std::optional<float> parse_subtitle_time(std::string_view text) {
+  std::string time(trim_unicode_whitespace(text));
+  std::replace(time.begin(), time.end(), ',', '.');
+  const std::vector<std::string_view> fields = split(time, ":");
+  if (fields.size() < 3) return std::nullopt;
+  const std::optional<float> hours = parse_f32_dec(fields[0]);
+  const std::optional<float> minutes = parse_f32_dec(fields[1]);
+  const std::optional<float> seconds = parse_f32_dec(fields[2]);
+  if (!hours || !minutes || !seconds) return std::nullopt;
+  return *seconds + (*minutes * 60.0f + *hours * 3600.0f);
+}
+
+std::vector<SubtitleCue> parse_subtitles(std::string_view bytes) {
+  std::string text = latin1_to_string(bytes);
+  std::erase(text, '\r');
+  std::vector<SubtitleCue> cues;
+  for (std::string_view block : split(text, "\n\n")) {
+    if (std::optional<SubtitleCue> cue = parse_block(block)) cues.push_back(std::move(*cue));
+  }
+  return cues;
+}
+
+void load_subtitles(Engine& engine, std::string_view name) {
+  // An unreadable file is the same as an empty one: no cues, and the script is not told.
+  auto bytes = read_file_or_warn(engine.game_folder / std::string(name), FileKind::Subtitles, log::Target::Engine);
+  const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  SubtitleCues& subtitles = engine.subtitle_cues;
+  subtitles.cues = parse_subtitles(text);
+  subtitles.shown_index.reset();
+  subtitles.clock = engine.clock_now();
+}
+
+}  // namespace quorin

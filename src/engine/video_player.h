@@ -1,4 +1,0 @@
-// The cutscene now playing.
-#pragma once
-
-#include "video/video_player.h"
