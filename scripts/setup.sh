@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev liblua5.1-0-dev lua5.1
   libturbojpeg0-dev libpng-dev libvorbis-dev libogg-dev libtheora-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libfreetype-dev fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri python3
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
