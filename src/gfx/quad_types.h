@@ -44,6 +44,7 @@ inline constexpr BlendCode BLEND_CODE_COUNT = 6;
 using quorin::VIEW_CLASSIC;
 using quorin::VIEW_FULL;
 using quorin::VIEW_WIDE;
+using quorin::DisplayView;
 
 using Color = std::array<float, 4>;
 

@@ -198,7 +198,7 @@ void cycle_option(PortOptions& po, int item_number, int step, std::span<const Sc
       po.DISPLAY = static_cast<uint8_t>(wrap(int64_t{po.DISPLAY} + step, 3));
       break;
     case OptionItem::VIEW:
-      po.VIEW = static_cast<uint8_t>(wrap(int64_t{po.VIEW} + step, 3));
+      po.VIEW = static_cast<DisplayView>(wrap(int64_t{po.VIEW} + step, 3));
       break;
     case OptionItem::ZOOM_SCALE:
       po.ZOOM_SCALE = static_cast<uint8_t>(wrap(int64_t{po.ZOOM_SCALE} + step, 4));

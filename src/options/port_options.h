@@ -18,9 +18,12 @@ inline constexpr uint8_t DISPLAY_WINDOW = 0;
 inline constexpr uint8_t DISPLAY_FULLSCREEN = 1;  // borderless
 inline constexpr uint8_t DISPLAY_EXCLUSIVE = 2;
 
-inline constexpr uint8_t VIEW_WIDE = 0;
-inline constexpr uint8_t VIEW_CLASSIC = 1;
-inline constexpr uint8_t VIEW_FULL = 2;
+// How the scene fills the window (the VIEW option); a type apart from the game's view states.
+enum DisplayView : uint8_t {
+  VIEW_WIDE = 0,
+  VIEW_CLASSIC = 1,
+  VIEW_FULL = 2,  // also any other stored value
+};
 
 inline constexpr uint8_t SCALE_ORIGINAL = 0;
 inline constexpr uint8_t SCALE_FIT = 1;
@@ -30,7 +33,7 @@ inline constexpr uint8_t SCALE_STRETCH = 3;
 struct PortOptions {
   uint8_t DISPLAY = DISPLAY_FULLSCREEN;
   ScreenSize RESOLUTION{};
-  uint8_t VIEW = VIEW_WIDE;
+  DisplayView VIEW = VIEW_WIDE;
   uint8_t ZOOM_SCALE = SCALE_ORIGINAL;
   uint8_t VIDEO_SCALE = SCALE_ORIGINAL;
   bool FILTER = false;  // FSR 1 upscaling and sharpening

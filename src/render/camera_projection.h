@@ -23,7 +23,7 @@ struct ProjectionTarget {
   gfx::Vec2 size{1, 1};  // render target, pixels
   float ui_scale = 1;
   gfx::Vec2 ui_offset;
-  uint8_t view_mode = gfx::VIEW_WIDE;
+  DisplayView view_mode = gfx::VIEW_WIDE;
   bool mapping_override = false;
 };
 

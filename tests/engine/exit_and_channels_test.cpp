@@ -43,10 +43,11 @@ TEST_F(ValuesTest, TerminateWritesTheSettingsEachTimeButWaitsOnce) {
   ASSERT_TRUE(std::filesystem::exists(cfg));
   EXPECT_NE(testing::read_text(cfg).find("CAM_SPEED 60\n"), std::string::npos);
 
+  // Once a quit is requested there is no second of black: not a single frame is ticked.
   std::filesystem::remove(cfg);
-  const auto again = Clock::now();
+  const uint32_t frames = engine().frame_counter;
   run("qrTerminate()");
-  EXPECT_LT(Clock::now() - again, std::chrono::milliseconds(500));
+  EXPECT_EQ(engine().frame_counter, frames);
   EXPECT_TRUE(std::filesystem::exists(cfg));
 }
 

@@ -152,7 +152,7 @@ TEST(QuadPoints, TakesTargetPixels) {
 TEST(SceneArea, FollowsViewModeAndOverride) {
   struct Case {
     uint32_t w, h;
-    uint8_t mode;
+    DisplayView mode;
     Viewport area;
   };
   for (const Case& c :

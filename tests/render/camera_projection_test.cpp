@@ -9,7 +9,7 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-ProjectionTarget target_for(uint32_t w, uint32_t h, uint8_t view_mode) {
+ProjectionTarget target_for(uint32_t w, uint32_t h, DisplayView view_mode) {
   gfx::FrameBuilder frame;
   frame.set_target_size(w, h);
   frame.view_mode = view_mode;
@@ -19,7 +19,7 @@ ProjectionTarget target_for(uint32_t w, uint32_t h, uint8_t view_mode) {
 TEST(CameraLens, AspectAndFieldOfViewByViewMode) {
   struct Case {
     uint32_t w, h;
-    uint8_t mode;
+    DisplayView mode;
     bool override_on;
     float fov, aspect;
   };
@@ -48,7 +48,7 @@ TEST(CameraLens, DegenerateSizesStayFinite) {
   tiny.size = {1, 1};
   ProjectionTarget nan_scale = tiny;
   nan_scale.ui_scale = NAN;
-  for (uint8_t mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
+  for (DisplayView mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
     tiny.view_mode = nan_scale.view_mode = mode;
     const Lens a = camera_lens(45.0f, tiny);
     EXPECT_TRUE(std::isfinite(a.fov) && std::isfinite(a.aspect)) << int(mode);
@@ -105,7 +105,7 @@ TEST(CameraMatrix, DepthRunsFromZeroAtNearToOneAtFar) {
 TEST(InvertMatrix4, UndoesCameraMatrices) {
   const float yaws[] = {0.0f, 1.0f, PI, 5.5f};
   const float pitches[] = {-2.0f, 0.0f, 1.75f};
-  for (uint8_t mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
+  for (DisplayView mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
     for (float yaw : yaws) {
       for (float pitch : pitches) {
         CameraState camera;
@@ -149,7 +149,7 @@ TEST(PointerRay, OutsideTheSceneAreaPicksNothing) {
 // A point drawn through the frame builder must be picked back by a ray through the pixel it lands on.
 TEST(PointerRay, RetracesWhatTheFrameBuilderDraws) {
   const gfx::Vec3 points[] = {{100, 50, 512}, {-300, -200, 512}, {512, 30, -40}, {-10, 400, 512}};
-  for (uint8_t mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
+  for (DisplayView mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
     for (const gfx::Vec3 point : points) {
       gfx::FrameBuilder frame;
       frame.set_target_size(1920, 1080);

@@ -38,7 +38,7 @@ Result<ScriptFile> find_script(const std::filesystem::path& game_folder, std::st
 
   std::error_code ec;
   if (std::filesystem::exists(qr, ec)) {
-    auto bytes = read_file(qr);
+    auto bytes = read_file(qr, FileKind::Script);
     if (!bytes) return std::move(bytes).error();
     if (!bytes->empty() && bytes->front() == LUA_SIGNATURE_BYTE) {
       auto converted = convert_chunk(*bytes);
@@ -48,7 +48,7 @@ Result<ScriptFile> find_script(const std::filesystem::path& game_folder, std::st
     return ScriptFile{qr, std::move(bytes).value(), false};
   }
   if (std::filesystem::exists(lua, ec)) {
-    auto bytes = read_file(lua);
+    auto bytes = read_file(lua, FileKind::Script);
     if (!bytes) return std::move(bytes).error();
     return ScriptFile{lua, std::move(bytes).value(), false};
   }

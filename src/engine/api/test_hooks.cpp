@@ -91,7 +91,7 @@ Prepared prepare_chunk(lua_State* L, std::string_view name, char* message, size_
     if (!engine) return Prepared::EngineGone;
     std::filesystem::path path(name);
     if (!path.is_absolute()) path = engine->game_folder / path;
-    auto bytes = read_file(path);
+    auto bytes = read_file(path, FileKind::Script);
     if (!bytes) return fail(bytes.error().full());
     auto converted = convert_chunk(*bytes);
     if (!converted) return fail(converted.error().full());
