@@ -6,7 +6,6 @@
 #include "engine/state/engine_startup.h"
 #include "game_sized_save.h"
 #include "save/lua_globals.h"
-#include "save/save_restore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,13 +37,7 @@ void BM_SaveGame(benchmark::State& state) {
     const std::shared_ptr<Engine> owner = std::move(started).value();
     Engine& engine = *owner;
     const SaveData d = testing::game_sized_save();
-    World& world = engine.world;
-    world.rooms.resize(d.rooms.size());
-    world.nodes.resize(d.node_faces.size());
-    world.zooms.resize(d.zoom_textures.size());
-    world.spots.resize(d.objects_enabled.size());
-    world.items.resize(d.items.size());
-    apply_world_save(world, d);
+    testing::fit_world_to_save(engine.world, d);
     (void)restore_numeric_globals(engine.L(), d.globals);
     engine.journal_state.lines = d.journal_lines;
     for (auto _ : state) {
