@@ -15,3 +15,4 @@
 --   __dofile_qr(name)  runs a precompiled chunk from the game folder
 --   __post(kind, x, y) queues input: "move", "click", "rclick" at 1024 x 768 interface units, or
 --                  "key" with a Windows virtual-key code
+--   __quick_save(), __quick_load()  the quick save and quick load, at once; true when they worked

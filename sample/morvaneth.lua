@@ -1,9 +1,10 @@
 -- Wickmere: the sample game built with the engine. A yard under an open sky, a tower of two
--- rooms, a ledger to read up close, and the tower's roof out in the rain; dusk falls on the yard
--- once the roof has been seen. It is test data and a demonstration of the script interface,
+-- rooms, a ledger to read up close with a key pressed in it, and the tower's roof out in the rain
+-- and the wind; dusk falls on the yard once the roof has been seen. What a save keeps of it: the
+-- numeric globals below, the key in the inventory, the spot it leaves, the journal and the wind. It is test data and a demonstration of the script interface,
 -- compiled at build time into morvaneth.qr; its pictures are drawn by the generator beside it.
 
-local ROOM, NODE, ZOOM, SPOT = 2000, 2001, 2002, 2003
+local ROOM, NODE, ZOOM, SPOT, ITEM, TRACK = 2000, 2001, 2002, 2003, 2005, 2008
 local SHOW_TEXT, CALL_LUA, ZOOM_OUT = 30, 31, 32
 local ZOOM_TEXTURE = 2002
 -- Weather switches and the ambience keys of sky, clouds and face tint.
@@ -75,6 +76,7 @@ qrTexture(ZOOM_TEXTURE, "ledger.jpg")
 spot("ledger_text", 90, 60, 620, 300, 0, SHOW_TEXT,
      "The last entry is dated three days ago. The ink is still wet.")
 spot("ledger_away", 0, 400, 800, 86, 0, ZOOM_OUT, "")
+spot("pressed_key", 716, 120, 80, 240, 0, CALL_LUA, "take_key")
 qrEnd(ZOOM)
 
 qrEnd(ROOM)
@@ -93,10 +95,20 @@ qrEnd(NODE)
 
 qrEnd(ROOM)
 
+-- Things to carry and hear ----------------------------------------------------------------------
+
+qrCreate(ITEM, "brass_key")
+qrInventorySet("brass_key.jpg", "Brass key", "It does not fit.", "")
+
+qrCreate(TRACK, "roof_wind")
+qrTrackSet("wind.ogg", 1)
+
 -- What happens ----------------------------------------------------------------------------------
 
-local visited_tower = false
-local visited_roof = false
+-- Numbers, so that saves keep them.
+tower_visits = 0
+roof_seen = 0
+key_taken = 0
 
 local function weather(clear, rain)
   if clear then qrEnable(CLEAR_SKY) else qrDisable(CLEAR_SKY) end
@@ -105,7 +117,8 @@ end
 
 function enter_yard()
   weather(true, false)
-  if visited_roof then
+  qrTrackStop()
+  if roof_seen == 1 then
     -- The sky, the clouds and the light drift toward dusk over the next minutes.
     qrSetAmbience(AMBIENCE_SKY, DUSK)
     qrSetAmbience(AMBIENCE_CLOUDS, DUSK)
@@ -118,20 +131,31 @@ end
 
 function enter_roof()
   weather(false, true)
-  visited_roof = true
+  roof_seen = 1
+  qrTrackPlay("roof_wind")
   qrFeedback("Rain sweeps across the roof. Far below, the yard lies dry.")
 end
 
 function enter_tower()
   weather(true, false)
-  if not visited_tower then
-    visited_tower = true
+  tower_visits = tower_visits + 1
+  if tower_visits == 1 then
     qrFeedback("Dust, and the smell of lamp oil.")
   end
 end
 
 function tower_draught()
   qrFeedback("A draught stirs the dust on the stair.")
+end
+
+function take_key()
+  key_taken = 1
+  qrBind(ITEM, "brass_key")
+  qrInventoryAdd()
+  qrBind(SPOT, "pressed_key")
+  qrDisable(SPOT)
+  qrJournalAdd(1, "A brass key was pressed between the ledger's last pages.")
+  qrFeedback("A brass key, pressed flat between the pages. You take it.")
 end
 
 function touch_lamp()

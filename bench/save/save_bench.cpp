@@ -45,12 +45,7 @@ BENCHMARK(BM_ParseSave)->Unit(benchmark::kMicrosecond);
 struct Game {
   Game() {
     const SaveData d = testing::game_sized_save();
-    world.rooms.resize(d.rooms.size());
-    world.nodes.resize(d.node_faces.size());
-    world.zooms.resize(d.zoom_textures.size());
-    world.spots.resize(d.objects_enabled.size());
-    world.items.resize(d.items.size());
-    apply_world_save(world, d);
+    testing::fit_world_to_save(world, d);
     (void)restore_numeric_globals(lua.get(), d.globals);
     journal = d.journal_lines;
   }

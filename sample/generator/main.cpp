@@ -1,8 +1,9 @@
-// morvaneth_pictures: draws the sample game's pictures.
+// morvaneth_pictures: draws the sample game's pictures and makes its sound.
 //   morvaneth_pictures FONT_DIR OUT_DIR
 #include "base/file_io.h"
 #include "picture_writer/picture_writer.h"
 #include "scenes.h"
+#include "vorbis_writer/vorbis_writer.h"
 
 #include <atomic>
 #include <cstdio>
@@ -73,8 +74,17 @@ int main(int argc, char** argv) {
   jobs.push_back([&serif] {
     std::vector<ScenePicture> v;
     v.push_back(quorin::sample::ledger(*serif));
+    v.push_back(quorin::sample::brass_key());
     return v;
   });
+
+  // The wind on the tower's roof: a low hum, looped by the script.
+  const auto wind = quorin::vorbis_writer::vorbis_tone({22050, 1, 2.0, 110.0, 0.2});
+  const std::string_view wind_bytes(reinterpret_cast<const char*>(wind.data()), wind.size());
+  if (auto written = quorin::write_file_atomically(out / "wind.ogg", wind_bytes); wind.empty() || !written) {
+    std::fprintf(stderr, "morvaneth_pictures: wind.ogg not written\n");
+    return 1;
+  }
 
   // A few threads keep the build step short without crowding a parallel build.
   std::atomic<size_t> next{0};

@@ -284,3 +284,24 @@ ScenePicture ledger(const engine_data::FontFace& serif) {
 }
 
 }  // namespace quorin::sample
+
+namespace quorin::sample {
+
+ScenePicture brass_key() {
+  constexpr unsigned S = 64;
+  Canvas c(S, S, Rgba{0.16f, 0.12f, 0.09f, 1});
+  const Rgba brass{0.78f, 0.6f, 0.25f, 1};
+  // The bow: a ring.
+  for (unsigned y = 0; y < S; ++y) {
+    for (unsigned x = 0; x < S; ++x) {
+      const float d = length(float(x) - 18.5f, float(y) - 32.5f);
+      c.blend(int(x), int(y), brass, clamp01(4.5f - std::abs(d - 9.0f)));
+    }
+  }
+  c.fill_rect(27, 30, 56, 35, brass);  // the shank
+  c.fill_rect(46, 35, 50, 43, brass);  // the bit
+  c.fill_rect(52, 35, 56, 41, brass);
+  return {"brass_key.jpg", false, std::move(c)};
+}
+
+}  // namespace quorin::sample

@@ -1,4 +1,4 @@
-// The pictures of the Wickmere sample: cube faces of three nodes, sky masks and a close-up.
+// The pictures of the Wickmere sample: cube faces of three nodes, sky masks, a close-up and an icon.
 #pragma once
 
 #include "engine_data/canvas.h"
@@ -26,5 +26,7 @@ ScenePicture hall_face(int face);
 ScenePicture desk_face(int face);
 // The open ledger on the desk, 800 x 472 (the engine widens it to the 1024 x 640 scene).
 ScenePicture ledger(const engine_data::FontFace& serif);
+// The inventory icon of the brass key, 64 x 64.
+ScenePicture brass_key();
 
 }  // namespace quorin::sample

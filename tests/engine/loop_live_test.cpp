@@ -9,6 +9,7 @@
 #include "engine/loop/waiting.h"
 #include "engine/scene/render_frame.h"
 #include "engine/scene/texture_loading.h"
+#include "engine/screens/save_slots.h"
 #include "engine_fixture.h"
 #include "imgload/decode_image.h"
 #include "render/frame_composer.h"
@@ -346,6 +347,7 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
   const Clock::time_point loaded = fake_now;
   e.autosave_room = 0;
   e.autosave_time = loaded;
+  const std::filesystem::path autosave = save_file_path(e.settings_folder, AUTOSAVE_SLOT);
 
   struct Step {
     Clock::duration at;
@@ -361,6 +363,7 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
       apply_autosave_rule(e);
       EXPECT_EQ(e.autosave_room, s.autosave_room) << s.at.count();
       EXPECT_EQ(e.autosave_time != before, s.saved) << s.at.count();
+      EXPECT_EQ(std::filesystem::remove(autosave), s.saved) << s.at.count();
     }
   };
   // Where play resumes is only recorded; another room saves once 20 s have passed.

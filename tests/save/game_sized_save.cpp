@@ -1,5 +1,7 @@
 #include "game_sized_save.h"
 
+#include "save/save_restore.h"
+
 #include <fmt/format.h>
 
 namespace quorin::testing {
@@ -76,6 +78,15 @@ SaveData game_sized_save() {
     d.channels.push_back(std::move(c));
   }
   return d;
+}
+
+void fit_world_to_save(World& world, const SaveData& save) {
+  world.rooms.resize(save.rooms.size());
+  world.nodes.resize(save.node_faces.size());
+  world.zooms.resize(save.zoom_textures.size());
+  world.spots.resize(save.objects_enabled.size());
+  world.items.resize(save.items.size());
+  apply_world_save(world, save);
 }
 
 }  // namespace quorin::testing

@@ -6,6 +6,7 @@
 #include "engine/api/engine_ref.h"
 #include "engine/loop/screenshot.h"
 #include "engine/scene/render_frame.h"
+#include "engine/screens/save_slots.h"
 #include "engine/state/engine.h"
 
 #include <algorithm>
@@ -157,16 +158,39 @@ int post_hook(lua_State* L) {
   return 0;
 }
 
+// --- __quick_save, __quick_load -------------------------------------------------------------------
+
+// What F5 and F7 do once the save is due, for runs that cannot press keys; answers whether it worked.
+template <bool (*Action)(Engine&)>
+bool quick_work(lua_State* L) noexcept {
+  try {
+    if (const auto engine = hook_engine(L)) return Action(*engine);
+  } catch (const std::exception& e) {
+    log::warn(log::Target::Engine, "quick save or load: {}", e.what());
+  }
+  return false;
+}
+
+bool quick_load_now(Engine& engine) { return quick_load(engine); }
+
+template <bool (*Action)(Engine&)>
+int quick_hook(lua_State* L) {
+  lua_pushboolean(L, quick_work<Action>(L) ? 1 : 0);
+  return 1;
+}
+
 // --- installation ---------------------------------------------------------------------------------
 
 int install_globals(lua_State* L) {
   const auto* engine = static_cast<const std::weak_ptr<Engine>*>(lua_touserdata(L, 1));
   lua_pushboolean(L, 1);
   lua_setfield(L, LUA_GLOBALSINDEX, "__quorin_run");
-  const std::array<std::pair<const char*, lua_CFunction>, 3> hooks = {{
+  const std::array<std::pair<const char*, lua_CFunction>, 5> hooks = {{
       {"__snap", snap_hook},
       {"__dofile_qr", dofile_hook},
       {"__post", post_hook},
+      {"__quick_save", quick_hook<&quick_save>},
+      {"__quick_load", quick_hook<&quick_load_now>},
   }};
   for (const auto& [name, function] : hooks) {
     push_engine_ref(L, *engine);

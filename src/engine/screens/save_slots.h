@@ -1,16 +1,35 @@
-// Save slots: numbering, and saving the running game into one.
+// Save slots: saving the running game into one, loading one back, and the quick save and load.
 #pragma once
 
 #include "save/save_slots.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace quorin {
 
 struct Engine;
 
-// Writes the running game into the slot's file; success and failure show only in the log.
-void save_game(Engine& engine, uint32_t slot, std::string_view label);
+// Writes the running game into the slot's file; logs "Game saved to {}" or "Could not save game: {}".
+bool save_game(Engine& engine, uint32_t slot, std::string_view label);
+
+// Reads and checks the whole slot file first: a refused file is logged ("Could not load game: {}")
+// and nothing of the running game changes. Otherwise the new-game snapshot is taken when none was
+// yet, `before_apply` runs (the caller's transition and channel frees), and the save is applied.
+// Either way the autosave waits for a room change and AUTOSAVE_MIN_INTERVAL again.
+bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& before_apply = {});
+
+// The new-game snapshot into NEW_GAME_SLOT, once a run; later calls do nothing.
+void take_new_game_snapshot(Engine& engine);
+
+// F5: saves into QUICKSAVE_SLOT with the label "quicksave" and tells the player how it went. Does
+// nothing in the main menu or while a menu prompt is up.
+bool quick_save(Engine& engine);
+
+// F7: loads the newer readable quick slot (nothing when there is no quick file). Only once the file
+// has been checked: any open prompt is closed, `transition` runs, the held item is dropped,
+// channels 1 to 17 are freed and the game counts as running. Tells the player how it went.
+bool quick_load(Engine& engine, const std::function<void()>& transition = {});
 
 }  // namespace quorin

@@ -1,0 +1,84 @@
+// Quick saves and quick loads of the sample game, through the run hooks.
+#include "base/file_io.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorin {
+namespace {
+
+class SampleSaves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  }
+
+  // Runs the sample with the Lua at the main loop's start and quits after a few frames.
+  testing::ProcessResult run(const std::string& exec) const {
+    const std::vector<std::string> argv = {
+        testing::quorin_run_path(),   "--game", SAMPLE_GAME_DIR, "--windowed", "1024x768", "--exec", exec, "--shot",
+        (dir_ / "shot.png").string(), "3"};
+    return testing::run_process(argv, testing::game_run_options(dir_.path()));
+  }
+
+  std::filesystem::path slot(const char* name) const { return dir_ / "data" / "quorin-run" / name; }
+
+  std::string text_of(const char* name) const {
+    auto bytes = read_file(slot(name));
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  }
+
+  testing::TempDir dir_;
+};
+
+// Up on the roof with the key: every part of the state a save holds differs from the start.
+constexpr const char* PLAYED = "qrSwitch(2000, 'wickmere_roof') take_key() print(__quick_save())";
+
+TEST_F(SampleSaves, AQuickLoadThenQuickSaveWritesTheSameState) {
+  const testing::ProcessResult first = run(PLAYED);
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  const std::string saved = text_of("quorin.011");
+  ASSERT_FALSE(saved.empty()) << first.err;
+  EXPECT_TRUE(saved.starts_with(R"({"label":"quicksave","globals":[)")) << saved;
+  EXPECT_TRUE(saved.ends_with("}]}")) << saved;
+  EXPECT_NE(first.err.find("Game saved to "), std::string::npos) << first.err;
+  EXPECT_NE(first.err.find("feedback: Game saved"), std::string::npos) << first.err;
+  // The parts that show the play got in: globals, room, inventory, the spot taken, journal, wind.
+  for (const char* part :
+       {R"(["key_taken",1.0])", R"(["roof_seen",1.0])", R"("cur_room":3)", R"("inventory":[0,1])",
+        "the ledger's last pages.", R"({"ch":1,"file":"wind.ogg","loaded":true,"playing":true)"}) {
+    EXPECT_NE(saved.find(part), std::string::npos) << part << "\n" << saved;
+  }
+
+  // A new run starts in the yard; loading brings it all back, and saving again writes it unchanged.
+  const testing::ProcessResult second = run("print(__quick_load()) print(__quick_save())");
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_NE(second.err.find("feedback: Game loaded"), std::string::npos) << second.err;
+  EXPECT_EQ(second.err.find("ERROR"), std::string::npos) << second.err;
+  EXPECT_EQ(text_of("quorin.011"), saved);
+  // The first load of the run kept the game as it was before it, for a later new game.
+  EXPECT_TRUE(text_of("quorin.000").starts_with(R"({"label":"new","globals":[)"));
+  EXPECT_EQ(text_of("quorin.000").find(R"(["key_taken",1.0])"), std::string::npos);
+}
+
+TEST_F(SampleSaves, ABadQuickSaveIsRefusedAndPlayGoesOn) {
+  std::filesystem::create_directories(slot(""));
+  ASSERT_TRUE(write_file_atomically(slot("quorin.011"), R"({"label":"quicksave","globals":[["a",1.0])").ok());
+  const testing::ProcessResult r = run("print(__quick_load())");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("Could not load game: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("feedback: Could not load the game"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("feedback: Game loaded"), std::string::npos) << r.err;
+  // Nothing was stopped or taken: no snapshot, the refused file as it was.
+  EXPECT_FALSE(std::filesystem::exists(slot("quorin.000")));
+  EXPECT_EQ(text_of("quorin.011"), R"({"label":"quicksave","globals":[["a",1.0])");
+}
+
+}  // namespace
+}  // namespace quorin

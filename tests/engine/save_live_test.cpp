@@ -1,0 +1,270 @@
+// Saving and loading a live engine: what a load gives back, what a refused file leaves alone, the
+// quick save and load with their feedback, the new-game snapshot and item icons.
+#include "audio/channel_ops.h"
+#include "base/file_io.h"
+#include "engine/screens/save_slots.h"
+#include "engine_fixture.h"
+#include "vorbis_writer/vorbis_writer.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace quorin {
+namespace {
+
+using namespace std::chrono_literals;
+
+Clock::time_point fake_now;
+Clock::time_point read_fake_clock() { return fake_now; }
+
+// Two rooms, an item and a looping track, standing in the hall's second node with the music on.
+constexpr const char* WORLD = R"(
+  qrCreate(2000, 'hall') qrBegin(2000)
+    qrCreate(2001, 'hall_door') qrBegin(2001) qrEnd(2001)
+    qrCreate(2001, 'hall_stair') qrBegin(2001) qrEnd(2001)
+  qrEnd(2000)
+  qrCreate(2000, 'cellar') qrBegin(2000) qrCreate(2001, 'cellar_floor') qrBegin(2001) qrEnd(2001) qrEnd(2000)
+  qrCreate(2005, 'coin') qrInventorySet('', 'Coin', 'No.', '')
+  qrCreate(2008, 'music') qrTrackSet('music.ogg', 1)
+  qrSwitch(2000, 'hall') qrSwitch(2001, 'hall_stair')
+  qrTrackPlay('music')
+  gold = 5 lamp = 1
+)";
+
+class SaveTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (!engine_) return;
+    fake_now = Clock::now();
+    engine().clock_now = &read_fake_clock;
+    engine().archive.unmount();
+    const auto tone = vorbis_writer::vorbis_tone({.rate = 22050, .seconds = 5.0, .amplitude = 0.2});
+    ASSERT_TRUE(write_file_atomically(dir_ / "music.ogg", {reinterpret_cast<const char*>(tone.data()), tone.size()}));
+    run(WORLD);
+    world().view_state = VIEW_NODE;
+  }
+
+  std::filesystem::path slot_path(uint32_t slot) { return save_file_path(engine().settings_folder, slot); }
+
+  std::string slot_text(uint32_t slot) {
+    auto bytes = read_file(slot_path(slot));
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  }
+
+  void write_slot(uint32_t slot, const std::string& text) {
+    std::filesystem::create_directories(engine().settings_folder);
+    ASSERT_TRUE(write_file_atomically(slot_path(slot), text).ok());
+  }
+
+  audio::ChannelSnapshot channel(uint32_t ch) { return audio::channel_snapshot(engine_mixer(engine()), ch); }
+
+  // Where the player stands, the script's state and what plays: what a refused load must not touch.
+  std::string game_summary() {
+    const World& w = world();
+    const audio::ChannelSnapshot music = channel(1);
+    return std::to_string(w.current_room) + "/" + std::to_string(w.rooms[w.current_room].cur_node) + " gold " +
+           std::to_string(number("gold")) + " lamp " + std::to_string(number("lamp")) + " " + music.name +
+           (music.playing ? " playing" : " stopped");
+  }
+
+  // The latest feedback line.
+  std::string feedback() {
+    const MessageHistory& history = engine().message_history;
+    return history.empty() ? std::string() : history.back();
+  }
+};
+
+TEST_F(SaveTest, ALoadGivesBackTheSavedGameAndSavesAgainUnchanged) {
+  engine().camera.yaw = 1.25f;
+  ASSERT_TRUE(save_game(engine(), 1, "hall"));
+  const std::string saved = slot_text(1);
+
+  run("qrSwitch(2000, 'cellar') gold = 9 lamp = nil extra = 3 qrBind(2005, 'coin') qrInventoryAdd() "
+      "qrJournalAdd(4, 'A note.') qrTrackStop()");
+  engine().camera.yaw = 0.5f;
+  fake_now += 60s;
+  engine().autosave_room = 2;
+
+  ASSERT_TRUE(load_game(engine(), 1));
+  EXPECT_EQ(world().current_room, 1u);
+  EXPECT_EQ(world().rooms[1].cur_node, 2u);
+  EXPECT_EQ(number("gold"), 5.0);
+  EXPECT_EQ(number("lamp"), 1.0);
+  run("assert(extra == nil)");
+  EXPECT_EQ(world().inventory, std::vector<uint64_t>{0});
+  EXPECT_TRUE(engine().journal_state.lines.empty());
+  EXPECT_FLOAT_EQ(engine().camera.yaw, 1.25f);
+  EXPECT_EQ(channel(1).name, "music.ogg");
+  EXPECT_TRUE(channel(1).playing);
+  // The autosave waits from the load on.
+  EXPECT_EQ(engine().autosave_room, 0u);
+  EXPECT_EQ(engine().autosave_time, fake_now);
+
+  run("__result = nil");  // left by the checks above
+  ASSERT_TRUE(save_game(engine(), 2, "hall"));
+  EXPECT_EQ(slot_text(2), saved);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(SaveTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
+  ASSERT_TRUE(save_game(engine(), 1, "good"));
+  const std::string good = slot_text(1);
+  run("qrSwitch(2000, 'cellar') gold = 9");
+  const std::string before = game_summary();
+
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;  // part of the logged reason
+  };
+  const std::vector<Case> cases = {
+      {"truncated", good.substr(0, good.size() - 3), "line 1 column"},
+      {"wrong type", replaced(good, R"("cur_room":1)", R"("cur_room":"1")"), "line 1 column"},
+      {"duplicate key", replaced(good, R"("yaw":)", R"("yaw":1.0,"yaw":)"), "line 1 column"},
+      {"room past the world", replaced(good, R"("cur_room":1)", R"("cur_room":9)"), "9"},
+      {"item past the world", replaced(good, R"("inventory":[0])", R"("inventory":[0,7])"), "7"},
+      {"non-finite number", replaced(good, R"("yaw":)", R"("yaw":1e999,"x":)"), ""},
+      {"parent folder", replaced(good, R"("file":"music.ogg")", R"("file":"../music.ogg")"), "../music.ogg"},
+      {"absolute name", replaced(good, R"("file":"music.ogg")", R"("file":"/dev/zero")"), "/dev/zero"},
+      {"20 MB", good + std::string(20u << 20, ' '), "quorin.005"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_slot(5, c.text);
+    testing::LogCapture log;
+    EXPECT_FALSE(load_game(engine(), 5));
+    const auto errors = engine_lines(log, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("Could not load game: ")) << errors[0];
+    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    EXPECT_EQ(game_summary(), before);
+    EXPECT_FALSE(std::filesystem::exists(slot_path(NEW_GAME_SLOT)));
+  }
+}
+
+TEST_F(SaveTest, QuickSaveWritesTheQuickSlotAndSaysHowItWent) {
+  world().view_state = VIEW_MENU;
+  EXPECT_FALSE(quick_save(engine()));
+  world().view_state = VIEW_NODE;
+  engine().menu_state.prompt_open = true;
+  EXPECT_FALSE(quick_save(engine()));
+  EXPECT_FALSE(std::filesystem::exists(slot_path(QUICKSAVE_SLOT)));
+  EXPECT_EQ(feedback(), "");
+
+  engine().menu_state.prompt_open = false;
+  testing::LogCapture log;
+  EXPECT_TRUE(quick_save(engine()));
+  EXPECT_TRUE(slot_text(QUICKSAVE_SLOT).starts_with(R"({"label":"quicksave","globals":[)"));
+  EXPECT_EQ(feedback(), "Game saved");
+  ASSERT_EQ(engine_lines(log, "INFO").size(), 1u);
+  EXPECT_TRUE(engine_lines(log, "INFO")[0].starts_with("Game saved to ")) << engine_lines(log, "INFO")[0];
+  EXPECT_TRUE(engine_lines(log, "INFO")[0].ends_with("quorin.011"));
+
+  // A settings "folder" that is a file: nothing can be written under it.
+  const std::filesystem::path blocked = dir_ / "blocked";
+  ASSERT_TRUE(write_file_atomically(blocked, "x").ok());
+  engine().settings_folder = blocked;
+  log.clear();
+  EXPECT_FALSE(quick_save(engine()));
+  EXPECT_EQ(feedback(), "Could not save the game");
+  ASSERT_EQ(engine_lines(log, "ERROR").size(), 1u);
+  EXPECT_TRUE(engine_lines(log, "ERROR")[0].starts_with("Could not save game: "));
+}
+
+TEST_F(SaveTest, QuickLoadTakesTheNewerReadableQuickSlot) {
+  EXPECT_FALSE(quick_load(engine()));  // no quick slot at all: nothing happens, nothing is said
+  EXPECT_EQ(feedback(), "");
+
+  ASSERT_TRUE(save_game(engine(), QUICKSAVE_SLOT, "quicksave"));
+  run("gold = 7");
+  ASSERT_TRUE(save_game(engine(), AUTOSAVE_SLOT, ""));
+  const auto older = std::filesystem::last_write_time(slot_path(QUICKSAVE_SLOT));
+
+  struct Case {
+    const char* name;
+    bool autosave_newer;
+    bool autosave_readable;
+    double gold;
+  };
+  for (const Case& c : {Case{"autosave newer", true, true, 7.0}, Case{"quick save newer", false, true, 5.0},
+                        Case{"newer autosave unreadable", true, false, 5.0}}) {
+    SCOPED_TRACE(c.name);
+    if (!c.autosave_readable) write_slot(AUTOSAVE_SLOT, "{");
+    std::filesystem::last_write_time(slot_path(AUTOSAVE_SLOT), c.autosave_newer ? older + 1s : older - 1s);
+    run("gold = 0");
+    engine().menu_state.game_running = false;
+    world().held_item = 1;
+    engine().cursor_code = CURSOR_ITEM_BASE + 1;
+    EXPECT_TRUE(quick_load(engine()));
+    EXPECT_EQ(number("gold"), c.gold);
+    EXPECT_EQ(feedback(), "Game loaded");
+    EXPECT_TRUE(engine().menu_state.game_running);
+    EXPECT_EQ(world().held_item, 0u);
+    EXPECT_EQ(engine().cursor_code, CURSOR_DEFAULT);
+  }
+}
+
+TEST_F(SaveTest, ARefusedQuickLoadStopsNothing) {
+  write_slot(QUICKSAVE_SLOT, R"({"label":"quicksave","globals":[)");
+  const std::string before = game_summary();
+  bool transition_ran = false;
+  EXPECT_FALSE(quick_load(engine(), [&] { transition_ran = true; }));
+  EXPECT_FALSE(transition_ran);
+  EXPECT_EQ(feedback(), "Could not load the game");
+  EXPECT_FALSE(engine().menu_state.game_running);
+  EXPECT_EQ(game_summary(), before);
+}
+
+TEST_F(SaveTest, TheFirstLoadOfARunKeepsTheGameBeforeItForANewGame) {
+  run("gold = 1");
+  ASSERT_TRUE(save_game(engine(), 3, ""));
+  run("gold = 2");
+  write_slot(4, "not a save");
+  EXPECT_FALSE(load_game(engine(), 4));
+  EXPECT_FALSE(std::filesystem::exists(slot_path(NEW_GAME_SLOT)));  // a refused load is no load
+
+  ASSERT_TRUE(load_game(engine(), 3));
+  const std::string snapshot = slot_text(NEW_GAME_SLOT);
+  EXPECT_TRUE(snapshot.starts_with(R"({"label":"new","globals":[)"));
+  EXPECT_NE(snapshot.find(R"(["gold",2.0])"), std::string::npos) << snapshot;
+  EXPECT_FALSE(engine().new_game_snapshot_pending);
+
+  ASSERT_TRUE(load_game(engine(), 3));
+  EXPECT_EQ(slot_text(NEW_GAME_SLOT), snapshot);
+}
+
+TEST_F(SaveTest, InventorySetKeepsTheItemsTextsAndLoadsItsIcon) {
+  std::filesystem::copy_file(ENGINE_DATA_DIR "/gradient.tga", dir_ / "coin.tga");
+  run("qrBind(2005, 'coin') qrInventorySet('coin.tga', 'Gold coin', 'Not here.', 'no.ogg')");
+  const Item& coin = world().items[1];
+  EXPECT_EQ(coin.icon, "coin.tga");
+  EXPECT_EQ(coin.title, "Gold coin");
+  EXPECT_EQ(coin.refusal, "Not here.");
+  EXPECT_EQ(coin.refusal_audio, "no.ogg");
+  EXPECT_TRUE(engine().renderer.frame.slots[65].filled);
+
+  // Item 64 would need slot 128, past the table.
+  run("for i = 2, 64 do qrCreate(2005, 'item' .. i) end");
+  testing::LogCapture log;
+  run("qrInventorySet('coin.tga', 'Last', '', '')");
+  EXPECT_EQ(world().items[64].title, "Last");
+  ASSERT_EQ(engine_lines(log, "WARN").size(), 1u);
+  EXPECT_NE(engine_lines(log, "WARN")[0].find("item 64"), std::string::npos);
+
+  log.clear();
+  world().binds[type_index(TYPE_ITEM)] = 0;
+  run("qrInventorySet('coin.tga', 'x', '', '')");
+  ASSERT_EQ(engine_lines(log, "ERROR").size(), 1u);
+  EXPECT_TRUE(engine_lines(log, "ERROR")[0].starts_with("qrInventorySet: ")) << engine_lines(log, "ERROR")[0];
+}
+
+}  // namespace
+}  // namespace quorin
