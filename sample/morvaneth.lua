@@ -1,9 +1,10 @@
 -- Wickmere: the sample game built with the engine. A yard under an open sky, a tower of two
 -- rooms, a ledger to read up close, and the tower's roof out in the rain; dusk falls on the yard
--- once the roof has been seen. It is test data and a demonstration of the script interface,
+-- once the roof has been seen. A flask of oil and a tinderbox lie in the tower; the oil feeds the
+-- blue lamp, and a journal keeps what the player has learned. It is test data and a demonstration of the script interface,
 -- compiled at build time into morvaneth.qr; its pictures are drawn by the generator beside it.
 
-local ROOM, NODE, ZOOM, SPOT = 2000, 2001, 2002, 2003
+local ROOM, NODE, ZOOM, SPOT, ITEM = 2000, 2001, 2002, 2003, 2005
 local SHOW_TEXT, CALL_LUA, ZOOM_OUT = 30, 31, 32
 local ZOOM_TEXTURE = 2002
 -- Weather switches and the ambience keys of sky, clouds and face tint.
@@ -12,6 +13,9 @@ local AMBIENCE_SKY, AMBIENCE_CLOUDS, AMBIENCE_TINT = 1042, 1043, 1044
 local DUSK = 317
 -- Pointer shapes: every one draws cursor_def.tga until a game loads its own with qrCursor.
 local HOVER_LOOK, HOVER_WALK = 21, 24
+-- Hints: switched on, then armed; kinds 2 to 4 are the texts, 5 the item they are about.
+local HINTS_ON, HINTS_ARM = 1, 6
+local HINT_OPEN, HINT_PICK, HINT_LEAVE, HINT_ITEM = 2, 3, 4, 5
 
 qrInit()
 
@@ -29,6 +33,32 @@ local function spot(name, x, y, w, h, face, kind, arg, hover)
   qrPlace(x, y, w, h, face)
   qrOnClick(kind, arg, "")
   qrOnHover(hover or HOVER_LOOK)
+end
+
+-- What the player carries ------------------------------------------------------------------------
+
+local function item(name, icon, title, refusal)
+  qrCreate(ITEM, name)
+  qrInventorySet(icon, title, refusal, "")
+end
+
+item("journal", "journal_icon.jpg", "Journal", "")
+item("oil_flask", "oil_flask.jpg", "Flask of lamp oil", "The oil would only make a mess there.")
+item("tinderbox", "tinderbox.jpg", "Tinderbox", "Nothing there needs a spark.")
+qrInventoryReaction("oil_flask", CALL_LUA, "soak_tinder", "")
+
+qrJournalSet("journal.jpg", "journal_font.tga", "", "", "")
+
+qrHintsSet(HINT_OPEN, "Click a thing to take it in hand; a right click closes the bag.")
+qrHintsSet(HINT_PICK, "Lamp oil. Something in the tower burns without it.")
+qrHintsSet(HINT_LEAVE, "The blue lamp stands on the desk upstairs.")
+qrHintsSet(HINT_ITEM, "oil_flask")
+qrHints(HINTS_ON)
+qrHints(HINTS_ARM)
+
+local function give(name)
+  qrBind(ITEM, name)
+  qrInventoryAdd()
 end
 
 -- The yard --------------------------------------------------------------------------------------
@@ -59,6 +89,7 @@ faces("hall")
 spot("yard_door", 400, 380, 224, 644, 1, ROOM, "wickmere_yard", HOVER_WALK)
 spot("desk_arch", 380, 300, 264, 724, 3, NODE, "tower_desk", HOVER_WALK)
 spot("roof_stair", 400, 340, 224, 684, 4, ROOM, "wickmere_roof", HOVER_WALK)
+spot("tinder_shelf", 380, 520, 264, 120, 2, CALL_LUA, "take_tinderbox")
 qrEnd(NODE)
 
 qrCreate(NODE, "tower_desk")
@@ -66,6 +97,8 @@ qrBegin(NODE)
 faces("desk")
 spot("ledger", 420, 590, 180, 60, 1, ZOOM, "desk_ledger")
 spot("blue_lamp", 660, 490, 80, 150, 1, CALL_LUA, "touch_lamp")
+qrReaction("oil_flask", CALL_LUA, "fill_lamp", "")
+spot("oil_corner", 160, 600, 160, 120, 1, CALL_LUA, "take_flask")
 spot("hall_arch", 380, 300, 264, 724, 2, NODE, "tower_hall", HOVER_WALK)
 qrEnd(NODE)
 
@@ -97,6 +130,11 @@ qrEnd(ROOM)
 
 local visited_tower = false
 local visited_roof = false
+local found = {}
+local lamp_filled = false
+
+-- Journal entry ids, one per thing learned.
+local NOTE_YARD, NOTE_TOWER, NOTE_ROOF, NOTE_LAMP = 1, 2, 3, 4
 
 local function weather(clear, rain)
   if clear then qrEnable(CLEAR_SKY) else qrDisable(CLEAR_SKY) end
@@ -113,6 +151,7 @@ function enter_yard()
     qrFeedback("The light is going. Dusk has crept into the yard.")
   else
     qrFeedback("Frost on the cobbles. Someone has left the tower door ajar.")
+    qrJournalAdd(NOTE_YARD, "Came to Wickmere at first frost. The tower door stood ajar and nobody answered my call.")
   end
 end
 
@@ -120,6 +159,7 @@ function enter_roof()
   weather(false, true)
   visited_roof = true
   qrFeedback("Rain sweeps across the roof. Far below, the yard lies dry.")
+  qrJournalAdd(NOTE_ROOF, "Rain on the roof of the tower, yet the yard below stays dry. The weather here keeps its own counsel.")
 end
 
 function enter_tower()
@@ -127,6 +167,7 @@ function enter_tower()
   if not visited_tower then
     visited_tower = true
     qrFeedback("Dust, and the smell of lamp oil.")
+    qrJournalAdd(NOTE_TOWER, "Inside the tower: dust, a desk, and a lamp that burns blue. Whoever wrote the ledger left in a hurry.")
   end
 end
 
@@ -135,7 +176,43 @@ function tower_draught()
 end
 
 function touch_lamp()
-  qrFeedback("The flame is blue and gives no heat.")
+  if lamp_filled then
+    qrFeedback("The flame stands tall now, and still it gives no heat.")
+  else
+    qrFeedback("The flame is blue and gives no heat.")
+  end
+end
+
+-- Each thing is found once; the journal comes with the first find.
+local function find(name, text)
+  if found[name] then return end
+  found[name] = true
+  if not found.journal then
+    found.journal = true
+    give("journal")
+  end
+  give(name)
+  qrFeedback(text)
+end
+
+function take_flask()
+  find("oil_flask", "A flask of lamp oil, tucked behind the desk.")
+end
+
+function take_tinderbox()
+  find("tinderbox", "A tinderbox on the shelf. The striker is worn smooth.")
+end
+
+function fill_lamp()
+  lamp_filled = true
+  qrBind(ITEM, "oil_flask")
+  qrInventoryRemove()
+  qrFeedback("The oil goes in. The blue flame rises and steadies.")
+  qrJournalAdd(NOTE_LAMP, "I fed the blue lamp with oil from the flask. It burns taller, but no warmer.")
+end
+
+function soak_tinder()
+  qrFeedback("Oil on the tinder would light far too well. Better not.")
 end
 
 qrSwitch(ROOM, "wickmere_yard")
