@@ -29,8 +29,8 @@ class SampleInventory : public ::testing::Test {
 
   testing::ProcessResult run(const std::string& exec, const std::string& input, int shot_frame,
                              const std::vector<std::pair<std::string, int>>& snaps = {}) const {
-    std::vector<std::string> argv = {testing::quorin_run_path(), "--game", SAMPLE_GAME_DIR, "--windowed", "1024x768",
-                                     "--exec", NO_FADE + exec};
+    std::vector<std::string> argv = {
+        testing::quorin_run_path(), "--game", SAMPLE_GAME_DIR, "--windowed", "1024x768", "--exec", NO_FADE + exec};
     if (!input.empty()) argv.insert(argv.end(), {"--input", input});
     for (const auto& [name, frame] : snaps) argv.insert(argv.end(), {"--snap", path(name), std::to_string(frame)});
     argv.insert(argv.end(), {"--shot", path("shot"), std::to_string(shot_frame)});
@@ -91,12 +91,11 @@ TEST_F(SampleInventory, RightClickOpensTheInventoryOnlyWhenSomethingIsCarried) {
 TEST_F(SampleInventory, ItemsAreTakenUsedOnTheLampAndTheJournalIsRead) {
   const std::string input = TO_DESK +
                             "9:rclick:512,384;"
-                            "13:click:256,96;14:move:700,600;"  // the tinderbox in hand
+                            "13:click:256,96;14:move:700,600;"     // the tinderbox in hand
                             "16:rclick:700,600;18:click:795,456;"  // refused by the lamp
                             "20:rclick:512,384;23:click:160,96;24:rclick:160,96;26:click:795,456;"  // the oil fills it
-                            "28:rclick:512,384;31:click:64,96";  // the journal item
-  const testing::ProcessResult r =
-      run("take_flask() take_tinderbox()", input, 40, {{"open", 12}, {"held", 15}});
+                            "28:rclick:512,384;31:click:64,96";                                     // the journal item
+  const testing::ProcessResult r = run("take_flask() take_tinderbox()", input, 40, {{"open", 12}, {"held", 15}});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("feedback: Nothing there needs a spark."), std::string::npos) << r.err;
@@ -125,8 +124,7 @@ TEST_F(SampleInventory, ItemsAreTakenUsedOnTheLampAndTheJournalIsRead) {
 }
 
 TEST_F(SampleInventory, PostedClicksOpenTheInventoryAndTheJournal) {
-  const testing::ProcessResult r =
-      run("take_flask() __post('rclick', 512, 384) __post('click', 64, 96)", "", 30);
+  const testing::ProcessResult r = run("take_flask() __post('rclick', 512, 384) __post('click', 64, 96)", "", 30);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const Image journal = testing::read_png(path("shot"));
   ASSERT_EQ(journal.width, 1024u);

@@ -56,7 +56,8 @@ TEST_F(Hints, ItemHintsNeedTheHintItemInHand) {
   EXPECT_TRUE(hints().armed_b);
 
   world().held_item = 1;  // oil
-  EXPECT_EQ(shown("qrHints(3) qrHints(4) qrHints(3) qrHints(4)"), (std::vector<std::string>{"Oil taken.", "Oil kept."}));
+  EXPECT_EQ(shown("qrHints(3) qrHints(4) qrHints(3) qrHints(4)"),
+            (std::vector<std::string>{"Oil taken.", "Oil kept."}));
 }
 
 TEST_F(Hints, AnEmptyHintDisarmsSilently) {
@@ -72,9 +73,8 @@ TEST(InventoryGrid, CellsAreSixtyFourUnitsEveryNinetySixWithEdgesIncluded) {
     uint32_t cell;
   };
   const Case cases[] = {
-      {32, 64, 1},    {96, 128, 1},  {97, 96, 0},   {31, 96, 0},   {64, 129, 0},  {128, 96, 2},
-      {896, 96, 10},  {960, 96, 10}, {961, 96, 0},  {64, 160, 11}, {64, 736, 71}, {928, 1088, 110},
-      {64, 1089, 0},  {-1, -1, 0},
+      {32, 64, 1},   {96, 128, 1}, {97, 96, 0},   {31, 96, 0},   {64, 129, 0},     {128, 96, 2},  {896, 96, 10},
+      {960, 96, 10}, {961, 96, 0}, {64, 160, 11}, {64, 736, 71}, {928, 1088, 110}, {64, 1089, 0}, {-1, -1, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(inventory_cell_at(c.x, c.y), c.cell) << c.x << "," << c.y;
 }

@@ -240,13 +240,10 @@ TEST(JournalPageTurn, StepsAWholePageWithinTheLines) {
     PageTurn expected;
   };
   const Case cases[] = {
-      {0, 76, true, {76, true}},     // a full page leaves one empty page after it
-      {76, 76, true, {76, false}},
-      {76, 100, true, {76, false}},  // 152 is past the lines: the last page
-      {76, 100, false, {0, true}},
-      {0, 100, false, {0, false}},
-      {0, 0, true, {0, false}},
-      {300, 100, true, {76, false}},  // a restored page past the end goes to the last one
+      {0, 76, true, {76, true}},                                  // a full page leaves one empty page after it
+      {76, 76, true, {76, false}}, {76, 100, true, {76, false}},  // 152 is past the lines: the last page
+      {76, 100, false, {0, true}}, {0, 100, false, {0, false}},
+      {0, 0, true, {0, false}},    {300, 100, true, {76, false}},  // a restored page past the end goes to the last one
   };
   for (const Case& c : cases) {
     const PageTurn turn = journal_page_turn(c.first, c.lines, c.forward);

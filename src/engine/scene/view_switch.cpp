@@ -13,8 +13,8 @@
 #include "world/world_ops.h"
 
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace quorin {
 namespace {
