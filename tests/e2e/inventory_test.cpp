@@ -14,7 +14,9 @@ namespace quorin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::distance;
 using testing::Image;
+using testing::mean;
 
 // Fades end on the next frame whatever the frame rate.
 const std::string NO_FADE = "qrSet(1018, 1000000) ";
@@ -41,22 +43,6 @@ class SampleInventory : public ::testing::Test {
 
   testing::TempDir dir_;
 };
-
-std::array<double, 3> mean(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
-  std::array<double, 3> sum{};
-  for (uint32_t y = y0; y < y1; ++y) {
-    for (uint32_t x = x0; x < x1; ++x) {
-      const auto p = image.at(x, y);
-      for (size_t c = 0; c < 3; ++c) sum[c] += p[c];
-    }
-  }
-  const double n = double(x1 - x0) * double(y1 - y0);
-  return {sum[0] / n, sum[1] / n, sum[2] / n};
-}
-
-double difference(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
 
 size_t dark_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
   size_t n = 0;
@@ -113,9 +99,9 @@ TEST_F(SampleInventory, ItemsAreTakenUsedOnTheLampAndTheJournalIsRead) {
   // Icons fill their 64-unit cells from (32 + 96c, 66): the journal's pale pages in cell 1.
   EXPECT_GT(mean(open, 44, 80, 84, 116)[0], 180);
   // The tinderbox leaves cell 3 empty while in hand and follows the pointer instead.
-  EXPECT_GT(difference(mean(open, 236, 86, 276, 110), mean(held, 236, 86, 276, 110)), 60);
-  EXPECT_LT(difference(mean(open, 44, 80, 84, 116), mean(held, 44, 80, 84, 116)), 10);
-  EXPECT_GT(difference(mean(open, 680, 580, 720, 620), mean(held, 680, 580, 720, 620)), 60);
+  EXPECT_GT(distance(mean(open, 236, 86, 276, 110), mean(held, 236, 86, 276, 110)), 35);
+  EXPECT_LT(distance(mean(open, 44, 80, 84, 116), mean(held, 44, 80, 84, 116)), 8);
+  EXPECT_GT(distance(mean(open, 680, 580, 720, 620), mean(held, 680, 580, 720, 620)), 35);
 
   // The journal: black text from (32, 100) on the page, none left of the column.
   EXPECT_GT(dark_pixels(journal, 32, 100, 400, 116), 40u);
