@@ -1,8 +1,10 @@
 -- Wickmere: the sample game built with the engine. A yard under an open sky, a tower of two
 -- rooms, a ledger to read up close with a key pressed in it, and the tower's roof out in the rain
--- and the wind; dusk falls on the yard once the roof has been seen. What a save keeps of it: the
--- numeric globals below, the key in the inventory, the spot it leaves, the journal and the wind. It is test data and a demonstration of the script interface,
--- compiled at build time into morvaneth.qr; its pictures are drawn by the generator beside it.
+-- and the wind; dusk falls on the yard once the roof has been seen. A flask of oil and a tinderbox
+-- lie in the tower; the oil feeds the blue lamp, and a journal keeps what the player has learned.
+-- What a save keeps of it: the numeric globals below, the inventory, the spot the key leaves, the
+-- journal and the wind. It is test data and a demonstration of the script interface, compiled at
+-- build time into morvaneth.qr; its pictures are drawn by the generator beside it.
 
 local ROOM, NODE, ZOOM, SPOT, ITEM, TRACK = 2000, 2001, 2002, 2003, 2005, 2008
 local SHOW_TEXT, CALL_LUA, ZOOM_OUT = 30, 31, 32
@@ -13,6 +15,9 @@ local AMBIENCE_SKY, AMBIENCE_CLOUDS, AMBIENCE_TINT = 1042, 1043, 1044
 local DUSK = 317
 -- Pointer shapes: every one draws cursor_def.tga until a game loads its own with qrCursor.
 local HOVER_LOOK, HOVER_WALK = 21, 24
+-- Hints: switched on, then armed; kinds 2 to 4 are the texts, 5 the item they are about.
+local HINTS_ON, HINTS_ARM = 1, 6
+local HINT_OPEN, HINT_PICK, HINT_LEAVE, HINT_ITEM = 2, 3, 4, 5
 
 qrInit()
 
@@ -30,6 +35,32 @@ local function spot(name, x, y, w, h, face, kind, arg, hover)
   qrPlace(x, y, w, h, face)
   qrOnClick(kind, arg, "")
   qrOnHover(hover or HOVER_LOOK)
+end
+
+-- What the player carries ------------------------------------------------------------------------
+
+local function item(name, icon, title, refusal)
+  qrCreate(ITEM, name)
+  qrInventorySet(icon, title, refusal, "")
+end
+
+item("journal", "journal_icon.jpg", "Journal", "")
+item("oil_flask", "oil_flask.jpg", "Flask of lamp oil", "The oil would only make a mess there.")
+item("tinderbox", "tinderbox.jpg", "Tinderbox", "Nothing there needs a spark.")
+qrInventoryReaction("oil_flask", CALL_LUA, "soak_tinder", "")
+
+qrJournalSet("journal.jpg", "journal_font.tga", "", "", "")
+
+qrHintsSet(HINT_OPEN, "Click a thing to take it in hand; a right click closes the bag.")
+qrHintsSet(HINT_PICK, "Lamp oil. Something in the tower burns without it.")
+qrHintsSet(HINT_LEAVE, "The blue lamp stands on the desk upstairs.")
+qrHintsSet(HINT_ITEM, "oil_flask")
+qrHints(HINTS_ON)
+qrHints(HINTS_ARM)
+
+local function give(name)
+  qrBind(ITEM, name)
+  qrInventoryAdd()
 end
 
 -- The yard --------------------------------------------------------------------------------------
@@ -60,6 +91,7 @@ faces("hall")
 spot("yard_door", 400, 380, 224, 644, 1, ROOM, "wickmere_yard", HOVER_WALK)
 spot("desk_arch", 380, 300, 264, 724, 3, NODE, "tower_desk", HOVER_WALK)
 spot("roof_stair", 400, 340, 224, 684, 4, ROOM, "wickmere_roof", HOVER_WALK)
+spot("tinder_shelf", 380, 520, 264, 120, 2, CALL_LUA, "take_tinderbox")
 qrEnd(NODE)
 
 qrCreate(NODE, "tower_desk")
@@ -67,6 +99,8 @@ qrBegin(NODE)
 faces("desk")
 spot("ledger", 420, 590, 180, 60, 1, ZOOM, "desk_ledger")
 spot("blue_lamp", 660, 490, 80, 150, 1, CALL_LUA, "touch_lamp")
+qrReaction("oil_flask", CALL_LUA, "fill_lamp", "")
+spot("oil_corner", 160, 600, 160, 120, 1, CALL_LUA, "take_flask")
 spot("hall_arch", 380, 300, 264, 724, 2, NODE, "tower_hall", HOVER_WALK)
 qrEnd(NODE)
 
@@ -109,6 +143,13 @@ qrTrackSet("wind.ogg", 1)
 tower_visits = 0
 roof_seen = 0
 key_taken = 0
+lamp_filled = 0
+found_journal = 0
+found_oil_flask = 0
+found_tinderbox = 0
+
+-- Journal entry ids, one per thing learned.
+local NOTE_YARD, NOTE_TOWER, NOTE_ROOF, NOTE_LAMP, NOTE_KEY = 1, 2, 3, 4, 5
 
 local function weather(clear, rain)
   if clear then qrEnable(CLEAR_SKY) else qrDisable(CLEAR_SKY) end
@@ -126,6 +167,7 @@ function enter_yard()
     qrFeedback("The light is going. Dusk has crept into the yard.")
   else
     qrFeedback("Frost on the cobbles. Someone has left the tower door ajar.")
+    qrJournalAdd(NOTE_YARD, "Came to Wickmere at first frost. The tower door stood ajar and nobody answered my call.")
   end
 end
 
@@ -134,6 +176,7 @@ function enter_roof()
   roof_seen = 1
   qrTrackPlay("roof_wind")
   qrFeedback("Rain sweeps across the roof. Far below, the yard lies dry.")
+  qrJournalAdd(NOTE_ROOF, "Rain on the roof of the tower, yet the yard below stays dry. The weather here keeps its own counsel.")
 end
 
 function enter_tower()
@@ -141,6 +184,7 @@ function enter_tower()
   tower_visits = tower_visits + 1
   if tower_visits == 1 then
     qrFeedback("Dust, and the smell of lamp oil.")
+    qrJournalAdd(NOTE_TOWER, "Inside the tower: dust, a desk, and a lamp that burns blue. Whoever wrote the ledger left in a hurry.")
   end
 end
 
@@ -154,12 +198,48 @@ function take_key()
   qrInventoryAdd()
   qrBind(SPOT, "pressed_key")
   qrDisable(SPOT)
-  qrJournalAdd(1, "A brass key was pressed between the ledger's last pages.")
+  qrJournalAdd(NOTE_KEY, "A brass key was pressed between the ledger's last pages.")
   qrFeedback("A brass key, pressed flat between the pages. You take it.")
 end
 
 function touch_lamp()
-  qrFeedback("The flame is blue and gives no heat.")
+  if lamp_filled == 1 then
+    qrFeedback("The flame stands tall now, and still it gives no heat.")
+  else
+    qrFeedback("The flame is blue and gives no heat.")
+  end
+end
+
+-- Each thing is found once; the journal comes with the first find.
+local function find(name, text)
+  if _G["found_" .. name] == 1 then return end
+  _G["found_" .. name] = 1
+  if found_journal == 0 then
+    found_journal = 1
+    give("journal")
+  end
+  give(name)
+  qrFeedback(text)
+end
+
+function take_flask()
+  find("oil_flask", "A flask of lamp oil, tucked behind the desk.")
+end
+
+function take_tinderbox()
+  find("tinderbox", "A tinderbox on the shelf. The striker is worn smooth.")
+end
+
+function fill_lamp()
+  lamp_filled = 1
+  qrBind(ITEM, "oil_flask")
+  qrInventoryRemove()
+  qrFeedback("The oil goes in. The blue flame rises and steadies.")
+  qrJournalAdd(NOTE_LAMP, "I fed the blue lamp with oil from the flask. It burns taller, but no warmer.")
+end
+
+function soak_tinder()
+  qrFeedback("Oil on the tinder would light far too well. Better not.")
 end
 
 qrSwitch(ROOM, "wickmere_yard")

@@ -21,7 +21,9 @@ using quorin::sample::ScenePicture;
 
 bool write(const fs::path& dir, const ScenePicture& picture) {
   std::vector<uint8_t> bytes;
-  if (picture.mask) {
+  if (picture.alpha) {
+    bytes = pw::encode_tga(picture.canvas.to_picture(), {pw::TgaType::RleColour, 32, true});
+  } else if (picture.mask) {
     bytes = pw::encode_tga(picture.canvas.to_picture(), {pw::TgaType::RleGrey, 8, true});
   } else {
     auto jpeg = pw::encode_jpeg(picture.canvas.to_picture(), {88, false});
@@ -52,6 +54,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvaneth_pictures: %s\n", serif.error().full().c_str());
     return 1;
   }
+  auto mono = quorin::engine_data::FontFace::open(fonts / "DejaVuSansMono.ttf");
+  if (!mono) {
+    std::fprintf(stderr, "morvaneth_pictures: %s\n", mono.error().full().c_str());
+    return 1;
+  }
   std::error_code ec;
   fs::create_directories(out, ec);
 
@@ -75,6 +82,12 @@ int main(int argc, char** argv) {
     std::vector<ScenePicture> v;
     v.push_back(quorin::sample::ledger(*serif));
     v.push_back(quorin::sample::brass_key());
+    return v;
+  });
+  jobs.push_back([&mono] {
+    std::vector<ScenePicture> v = quorin::sample::item_icons();
+    v.push_back(quorin::sample::journal_page());
+    v.push_back(quorin::sample::journal_font(*mono));
     return v;
   });
 

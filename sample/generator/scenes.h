@@ -11,11 +11,12 @@ namespace quorin::sample {
 
 inline constexpr unsigned FACE_SIZE = 1024;
 
-// A picture to write: a JPEG for pictures, a grey TGA for masks.
+// A picture to write: a JPEG for pictures, a grey TGA for masks, a colour TGA with alpha when asked.
 struct ScenePicture {
   std::string name;
   bool mask = false;
   engine_data::Canvas canvas;
+  bool alpha = false;
 };
 
 // Face f (1..6) of the yard node, with its mask when the face shows sky.
@@ -28,5 +29,11 @@ ScenePicture desk_face(int face);
 ScenePicture ledger(const engine_data::FontFace& serif);
 // The inventory icon of the brass key, 64 x 64.
 ScenePicture brass_key();
+// The icons of the items the player carries, 64 x 64.
+std::vector<ScenePicture> item_icons();
+// The journal's double page behind its two columns of text, 1024 x 640.
+ScenePicture journal_page();
+// The journal's font: plain glyphs without the interface font's dark halo, so they ink in black.
+ScenePicture journal_font(const engine_data::FontFace& mono);
 
 }  // namespace quorin::sample

@@ -1,6 +1,7 @@
 #include "render/frame_composer.h"
 
 #include "render/cursor.h"
+#include "render/inventory_screen.h"
 #include "render/look_control.h"
 #include "render/scene_views.h"
 #include "ui/caption_placement.h"
@@ -61,9 +62,13 @@ void draw_zoom(gfx::FrameBuilder& frame, const FrameState& st) {
   draw_zoom_view(frame, in);
 }
 
-// The inventory and menu screens are drawn by the interface screens, not built yet: until then they
-// leave the cleared frame.
-void draw_inventory(gfx::FrameBuilder&, const FrameState&) {}
+void draw_inventory(gfx::FrameBuilder& frame, const FrameState& st) {
+  const InventoryView view{st.world->inventory, st.world->held_item};
+  render::draw_inventory(frame, view, st.fade, st.frame_step, st.settings->fade_speed);
+}
+
+// The menu screen is drawn by the interface screens, not built yet: until then it leaves the
+// cleared frame.
 void draw_menu(gfx::FrameBuilder&, const FrameState&) {}
 
 void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st) {

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -32,6 +33,23 @@ inline Image read_png(const std::filesystem::path& file) {
   out.width = image.width;
   out.height = image.height;
   return out;
+}
+
+// Mean colour of a block of the screenshot.
+inline std::array<double, 3> mean(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+  std::array<double, 3> sum{};
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = x0; x < x1; ++x) {
+      const auto c = image.at(x, y);
+      for (size_t i = 0; i < 3; ++i) sum[i] += c[i];
+    }
+  }
+  for (double& s : sum) s /= double((x1 - x0) * (y1 - y0));
+  return sum;
+}
+
+inline double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 }  // namespace quorin::testing

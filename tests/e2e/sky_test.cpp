@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Rgb = std::array<uint8_t, 3>;
+using testing::distance;
 using testing::Image;
+using testing::mean;
 using testing::read_png;
 
 class SkyShots : public ::testing::Test {
@@ -93,23 +95,6 @@ TEST_F(SkyShots, WhatTheOpenHalfOfAFaceShows) {
     EXPECT_TRUE(near(open, c.open, c.tolerance)) << c.name << ": " << text(open);
     EXPECT_EQ(kept, FACE_COLOUR) << c.name << ": " << text(kept);
   }
-}
-
-// Mean colour of a block of the screenshot.
-std::array<double, 3> mean(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
-  std::array<double, 3> sum{};
-  for (uint32_t y = y0; y < y1; ++y) {
-    for (uint32_t x = x0; x < x1; ++x) {
-      const Rgb c = image.at(x, y);
-      for (size_t i = 0; i < 3; ++i) sum[i] += c[i];
-    }
-  }
-  for (double& s : sum) s /= double((x1 - x0) * (y1 - y0));
-  return sum;
-}
-
-double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // The sample's yard: the sky above the hills ahead, left of the tower.

@@ -256,8 +256,8 @@ TEST_F(SaveTest, InventorySetKeepsTheItemsTextsAndLoadsItsIcon) {
   testing::LogCapture log;
   run("qrInventorySet('coin.tga', 'Last', '', '')");
   EXPECT_EQ(world().items[64].title, "Last");
-  ASSERT_EQ(engine_lines(log, "WARN").size(), 1u);
-  EXPECT_NE(engine_lines(log, "WARN")[0].find("item 64"), std::string::npos);
+  ASSERT_EQ(engine_lines(log, "ERROR").size(), 1u);
+  EXPECT_NE(engine_lines(log, "ERROR")[0].find("item 64 has no picture slot"), std::string::npos);
 
   log.clear();
   world().binds[type_index(TYPE_ITEM)] = 0;

@@ -153,6 +153,20 @@ TEST_F(ViewSwitch, TextureUpdateReloadsTheFaceAndItsMask) {
   EXPECT_TRUE(log.contains("DEBUG quorin::engine LoadTexture: texture brick_msk.tga not loaded"));
 }
 
+TEST_F(ViewSwitch, ClosingAnOverlayNeverLandsInAZoomThatWasLeft) {
+  // Out of the zoom, the previous view still names it; the overlay opened now does not change that.
+  run("qrSwitch(2000, 'hall') qrSwitch(2002, 'shelf') qrSwitch(33, '') qrSwitch(2004, 'map')");
+  ASSERT_EQ(world().prev_view_state, VIEW_ZOOM);
+  engine().cursor_pos = {512, 384};
+  route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+
+  // With a zoom still open the overlay returns to it.
+  run("qrSwitch(2002, 'shelf') qrSwitch(2002, 'book') qrSwitch(2004, 'map')");
+  route_mouse(engine(), POINTER_RIGHT, POINTER_RELEASE);
+  EXPECT_EQ(world().view_state, VIEW_ZOOM);
+}
+
 // A spot filling face 1 of the hall's node, which the level camera faces at yaw pi.
 class SpotClicks : public ViewSwitch {
  protected:

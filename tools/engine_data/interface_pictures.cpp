@@ -57,7 +57,7 @@ FontMetrics fit_font(const FontFace& font) {
   return {8, int(FONT_CELL) / 2};
 }
 
-Canvas make_font_sheet(const FontFace& font) {
+Canvas make_font_sheet(const FontFace& font, bool halo) {
   const FontMetrics metrics = fit_font(font);
   Canvas sheet(FONT_GRID * FONT_CELL, FONT_GRID * FONT_CELL);
   for (uint32_t b = 0; b < 256; ++b) {
@@ -67,7 +67,7 @@ Canvas make_font_sheet(const FontFace& font) {
     if (!glyph) continue;
     Canvas cell(FONT_CELL, FONT_CELL);
     put_glyph(cell, *glyph, FONT_GLYPH_CENTRE - glyph->advance / 2, metrics.baseline, WHITE);
-    underlay_outline(cell, 1.5f, HALO);
+    if (halo) underlay_outline(cell, 1.5f, HALO);
     // A blank border keeps linear filtering from pulling in the neighbouring cells.
     const uint32_t left = (b % FONT_GRID) * FONT_CELL, top = (b / FONT_GRID) * FONT_CELL;
     for (uint32_t y = 1; y + 1 < FONT_CELL; ++y) {

@@ -46,7 +46,7 @@ inline constexpr float WAIT_CENTRE = 32.0f;      // every other pointer is drawn
 // None for bytes with nothing to show.
 std::optional<char32_t> font_character(uint8_t byte);
 
-Canvas make_font_sheet(const FontFace& font);
+Canvas make_font_sheet(const FontFace& font, bool halo = true);
 Canvas make_cursor();
 Canvas make_wait_cursor();
 Canvas make_logo(const FontFace& lettering);

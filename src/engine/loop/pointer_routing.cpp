@@ -2,7 +2,9 @@
 
 #include "engine/scene/click_actions.h"
 #include "engine/scene/fade_capture.h"
+#include "engine/scene/view_switch.h"
 #include "engine/screens/inventory_screen.h"
+#include "engine/screens/journal.h"
 #include "engine/state/engine.h"
 #include "engine/state/not_built.h"
 
@@ -12,8 +14,6 @@
 
 namespace quorin {
 namespace {
-
-constexpr int32_t HINT_LEAVE = 4;
 
 constexpr float EDGE_TOP = 85.4f;
 constexpr float EDGE_BOTTOM = 618.6f;
@@ -46,8 +46,39 @@ void scene_click(Engine& engine) {
 
 void leave_to_previous_view(Engine& engine) {
   capture_fade_source(engine, false);
-  std::swap(engine.world.view_state, engine.world.prev_view_state);
+  return_to_previous_view(engine.world);
   show_hint(engine, HINT_LEAVE);
+}
+
+// Position 0 is the dummy, so only a real first entry counts.
+bool carries_items(const World& world) { return world.inventory.size() > 1 && world.inventory[1] != 0; }
+
+void open_inventory(Engine& engine) {
+  show_hint(engine, HINT_OPEN);
+  capture_fade_source(engine, false);
+  World& world = engine.world;
+  world.prev_view_state = world.view_state;
+  world.view_state = VIEW_INVENTORY;
+}
+
+gfx::Vec2 logical_pointer(const Engine& engine) {
+  const gfx::FrameBuilder& f = engine.renderer.frame;
+  return {(engine.cursor_pos.x - f.ui_offset.x) / f.ui_scale, (engine.cursor_pos.y - f.ui_offset.y) / f.ui_scale};
+}
+
+void journal_click(Engine& engine) {
+  const gfx::Vec2 at = logical_pointer(engine);
+  if (at.y < JOURNAL_CLOSE_TOP) {
+    engine.cursor_code = CURSOR_JOURNAL_PAGE;
+    turn_journal_page(engine, at.x >= JOURNAL_MIDDLE);
+  } else {
+    engine.cursor_code = CURSOR_JOURNAL_CLOSE;
+    close_journal(engine);
+  }
+}
+
+void log_unrouted(uint8_t button, uint8_t action, ViewState view) {
+  log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
 }
 
 }  // namespace
@@ -57,8 +88,12 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
   const ViewState view = engine.world.view_state;
 
   if (button == POINTER_LEFT && action == POINTER_RELEASE) {
-    if (owns_its_pointer(view)) {
-      log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
+    if (view == VIEW_INVENTORY) {
+      inventory_click(engine, true);
+    } else if (view == VIEW_JOURNAL) {
+      journal_click(engine);
+    } else if (owns_its_pointer(view)) {
+      log_unrouted(button, action, view);
     } else {
       scene_click(engine);
     }
@@ -67,13 +102,22 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
   if (button == POINTER_RIGHT && action == POINTER_RELEASE) {
     if (view == VIEW_OVERLAY || view == VIEW_INVENTORY) {
       leave_to_previous_view(engine);
-    } else {
-      log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
+    } else if (view == VIEW_JOURNAL) {
+      close_journal(engine);
+    } else if (owns_its_pointer(view)) {
+      log_unrouted(button, action, view);
+    } else if (carries_items(engine.world)) {
+      open_inventory(engine);
     }
     return;
   }
-  if (owns_its_pointer(view))
-    log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
+  if (view == VIEW_INVENTORY) {
+    inventory_click(engine, false);
+  } else if (view == VIEW_JOURNAL) {
+    engine.cursor_code = logical_pointer(engine).y < JOURNAL_CLOSE_TOP ? CURSOR_JOURNAL_PAGE : CURSOR_JOURNAL_CLOSE;
+  } else if (owns_its_pointer(view)) {
+    log_unrouted(button, action, view);
+  }
 }
 
 }  // namespace quorin

@@ -89,7 +89,7 @@ void close_overlay(Engine& engine) {
   World& world = engine.world;
   const uint64_t overlay = world.bound(TYPE_OVERLAY);
   const std::string sound = overlay < world.overlays.size() ? world.overlays[overlay].close_sound : std::string();
-  std::swap(world.view_state, world.prev_view_state);
+  return_to_previous_view(world);
   play_fx(engine, sound);
 }
 

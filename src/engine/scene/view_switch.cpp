@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace quorin {
 namespace {
@@ -268,6 +269,13 @@ void resolve_current_ids(Engine& engine) {
   }
   if (node < world.nodes.size()) world.binds[type_index(TYPE_NODE)] = node;
   if (zoom < world.zooms.size()) world.binds[type_index(TYPE_ZOOM)] = zoom;
+}
+
+void return_to_previous_view(World& world) {
+  std::swap(world.view_state, world.prev_view_state);
+  if (world.view_state != VIEW_ZOOM) return;
+  const Room* room = current_room(world);
+  if (room == nullptr || room->zoom_stack.empty()) world.view_state = VIEW_NODE;
 }
 
 }  // namespace quorin

@@ -7,6 +7,7 @@
 namespace quorin {
 
 struct Engine;
+struct World;
 
 // Kinds 2000 room, 2001 node, 2002 zoom, 2004 overlay (by name), 32 out of the innermost zoom, 33
 // out of every zoom (name ignored). Loads the new view's pictures, starts a full cross-fade from the
@@ -26,5 +27,9 @@ void set_font(Engine& engine, std::string_view file);
 // current_room, its current node and the top of its zoom stack (0 when empty). Ids that are not
 // valid leave their bind as it was.
 void resolve_current_ids(Engine& engine);
+
+// Swaps the view with the previous one. A zoom view whose room has no zoom open any more gives way
+// to the node view, so a closed screen never uncovers a picture without spots.
+void return_to_previous_view(World& world);
 
 }  // namespace quorin

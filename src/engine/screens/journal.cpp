@@ -1,12 +1,65 @@
 #include "engine/screens/journal.h"
 
+#include "engine/scene/fade_capture.h"
+#include "engine/scene/texture_loading.h"
+#include "engine/scene/view_switch.h"
+#include "engine/sound/feedback.h"
+#include "engine/sound/sound_handlers.h"
+#include "engine/state/engine.h"
 #include "ui/text_wrap.h"
 
-#include "engine/state/not_built.h"
+#include <string>
 
 namespace quorin {
+namespace {
 
-void show_journal(Engine&) { log_not_built("show_journal"); }
+// What qrInit loads: a game that never called qrFont still gets its font back.
+constexpr std::string_view DEFAULT_FONT = "font_def.tga";
+
+}  // namespace
+
+void show_journal(Engine& engine) {
+  show_feedback(engine, "");
+  const std::string font = engine.journal_state.journal_font;
+  const std::string picture = engine.journal_state.journal_picture;
+  load_texture(engine, gfx::SLOT_FONT, font);
+  load_texture(engine, gfx::SLOT_LOGO, picture);
+  capture_fade_source(engine, false);
+  World& world = engine.world;
+  // From the inventory the journal closes to where the inventory was opened from; from anywhere
+  // else to the view it covers, never to a view left earlier.
+  if (world.view_state != VIEW_JOURNAL) {
+    if (world.view_state != VIEW_INVENTORY) world.prev_view_state = world.view_state;
+    world.view_state = VIEW_JOURNAL;
+  }
+  play_fx(engine, engine.journal_state.open_sound);
+}
+
+void close_journal(Engine& engine) {
+  capture_fade_source(engine, false);
+  return_to_previous_view(engine.world);
+  const std::string font = engine.font_name.empty() ? std::string(DEFAULT_FONT) : engine.font_name;
+  load_texture(engine, gfx::SLOT_FONT, font);
+  play_fx(engine, engine.journal_state.close_sound);
+}
+
+PageTurn journal_page_turn(uint32_t first_line, size_t line_count, bool forward) {
+  const int64_t next = static_cast<int64_t>(first_line) + (forward ? 1 : -1) * int64_t{JOURNAL_PAGE_LINES};
+  if (next < 0) return {0, false};
+  if (static_cast<size_t>(next) <= line_count) return {static_cast<uint32_t>(next), true};
+  return {static_cast<uint32_t>(line_count / JOURNAL_PAGE_LINES * JOURNAL_PAGE_LINES), false};
+}
+
+void turn_journal_page(Engine& engine, bool forward) {
+  JournalState& journal = engine.journal_state;
+  const PageTurn turn = journal_page_turn(journal.first_line, journal.lines.size(), forward);
+  journal.first_line = turn.first_line;
+  if (turn.sound) {
+    const std::string sound = journal.page_sound;
+    play_fx(engine, sound);
+  }
+}
+
 void add_journal_entry(JournalState& journal, uint32_t id, std::string_view text) {
   ui::add_journal_entry(journal.lines, journal.seen, id, text);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/state/journal_state.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,7 +11,27 @@ namespace quorin {
 
 struct Engine;
 
+inline constexpr uint32_t JOURNAL_PAGE_LINES = 76;
+inline constexpr float JOURNAL_CLOSE_TOP = 605.0f;  // logical y where the close strip starts
+inline constexpr float JOURNAL_MIDDLE = 512.0f;     // logical x between the back and forward halves
+inline constexpr uint32_t CURSOR_JOURNAL_PAGE = 22;
+inline constexpr uint32_t CURSOR_JOURNAL_CLOSE = 23;
+
+// qrJournalShow: the journal's font and picture, a full cross-fade, then the journal view.
 void show_journal(Engine& engine);
+// Back to the view the journal was opened from, with the game's font again.
+void close_journal(Engine& engine);
+// A page back or forward; the page sound plays only when the page changed by a whole step.
+void turn_journal_page(Engine& engine, bool forward);
+
+struct PageTurn {
+  uint32_t first_line = 0;
+  bool sound = false;
+};
+// Where a turn lands: never before the first line, never past the start of the last page. A count
+// that is a multiple of the page size allows one empty page at the end.
+PageTurn journal_page_turn(uint32_t first_line, size_t line_count, bool forward);
+
 // Adds an entry once per id, wrapped into journal lines.
 void add_journal_entry(JournalState& journal, uint32_t id, std::string_view text);
 

@@ -1,0 +1,122 @@
+// The sample game's inventory and journal, played with scripted and posted clicks.
+#include "png_image.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace quorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::distance;
+using testing::Image;
+using testing::mean;
+
+// Fades end on the next frame whatever the frame rate.
+const std::string NO_FADE = "qrSet(1018, 1000000) ";
+// From the yard to the tower's desk, facing the blue lamp, by frame 8.
+const std::string TO_DESK = "2:click:512,532;4:look:1.5707964,0;5:click:512,384;7:look:3.1415927,0;";
+
+class SampleInventory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  }
+
+  testing::ProcessResult run(const std::string& exec, const std::string& input, int shot_frame,
+                             const std::vector<std::pair<std::string, int>>& snaps = {}) const {
+    std::vector<std::string> argv = {
+        testing::quorin_run_path(), "--game", SAMPLE_GAME_DIR, "--windowed", "1024x768", "--exec", NO_FADE + exec};
+    if (!input.empty()) argv.insert(argv.end(), {"--input", input});
+    for (const auto& [name, frame] : snaps) argv.insert(argv.end(), {"--snap", path(name), std::to_string(frame)});
+    argv.insert(argv.end(), {"--shot", path("shot"), std::to_string(shot_frame)});
+    return testing::run_process(argv, testing::game_run_options(dir_.path()));
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / (name + ".png")).string(); }
+
+  testing::TempDir dir_;
+};
+
+size_t dark_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+  size_t n = 0;
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = x0; x < x1; ++x) {
+      const auto p = image.at(x, y);
+      if (p[0] + p[1] + p[2] < 150) ++n;
+    }
+  }
+  return n;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(SampleInventory, RightClickOpensTheInventoryOnlyWhenSomethingIsCarried) {
+  const std::string input = "2:rclick:512,532;4:click:512,532";
+  const testing::ProcessResult empty = run("", input, 6);
+  ASSERT_EQ(empty.exit_code, 0) << empty.err;
+  EXPECT_NE(empty.err.find("Clicked on tower_door"), std::string::npos) << empty.err;
+
+  // The click lands on the inventory screen, in the gap between two rows.
+  const testing::ProcessResult carrying = run("take_flask()", input, 6);
+  ASSERT_EQ(carrying.exit_code, 0) << carrying.err;
+  EXPECT_EQ(carrying.err.find("Clicked on"), std::string::npos) << carrying.err;
+  EXPECT_EQ(carrying.err.find("not built yet"), std::string::npos) << carrying.err;
+}
+
+TEST_F(SampleInventory, ItemsAreTakenUsedOnTheLampAndTheJournalIsRead) {
+  const std::string input = TO_DESK +
+                            "9:rclick:512,384;"
+                            "13:click:256,96;14:move:700,600;"     // the tinderbox in hand
+                            "16:rclick:700,600;18:click:795,456;"  // refused by the lamp
+                            "20:rclick:512,384;23:click:160,96;24:rclick:160,96;26:click:795,456;"  // the oil fills it
+                            "28:rclick:512,384;31:click:64,96";                                     // the journal item
+  const testing::ProcessResult r = run("take_flask() take_tinderbox()", input, 40, {{"open", 12}, {"held", 15}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("feedback: Nothing there needs a spark."), std::string::npos) << r.err;
+  EXPECT_EQ(count(r.err, "lua: fill_lamp()"), 1u) << r.err;
+  EXPECT_LT(r.err.find("feedback: Nothing there needs a spark."), r.err.find("lua: fill_lamp()")) << r.err;
+  EXPECT_EQ(r.err.find("lua: touch_lamp()"), std::string::npos) << r.err;  // an item click is no plain click
+
+  const Image open = testing::read_png(path("open"));
+  const Image held = testing::read_png(path("held"));
+  const Image journal = testing::read_png(path("shot"));
+  ASSERT_EQ(open.width, 1024u);
+  ASSERT_EQ(held.width, 1024u);
+  ASSERT_EQ(journal.width, 1024u);
+
+  // Icons fill their 64-unit cells from (32 + 96c, 66): the journal's pale pages in cell 1.
+  EXPECT_GT(mean(open, 44, 80, 84, 116)[0], 180);
+  // The tinderbox leaves cell 3 empty while in hand and follows the pointer instead.
+  EXPECT_GT(distance(mean(open, 236, 86, 276, 110), mean(held, 236, 86, 276, 110)), 35);
+  EXPECT_LT(distance(mean(open, 44, 80, 84, 116), mean(held, 44, 80, 84, 116)), 8);
+  EXPECT_GT(distance(mean(open, 680, 580, 720, 620), mean(held, 680, 580, 720, 620)), 35);
+
+  // The journal: black text from (32, 100) on the page, none left of the column.
+  EXPECT_GT(dark_pixels(journal, 32, 100, 400, 116), 40u);
+  EXPECT_EQ(dark_pixels(journal, 16, 100, 31, 150), 0u);
+  EXPECT_GT(mean(journal, 600, 640, 800, 700)[0], 180);
+}
+
+TEST_F(SampleInventory, PostedClicksOpenTheInventoryAndTheJournal) {
+  const testing::ProcessResult r = run("take_flask() __post('rclick', 512, 384) __post('click', 64, 96)", "", 30);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const Image journal = testing::read_png(path("shot"));
+  ASSERT_EQ(journal.width, 1024u);
+  EXPECT_GT(dark_pixels(journal, 32, 100, 400, 116), 40u);
+  EXPECT_GT(mean(journal, 600, 640, 800, 700)[0], 180);
+}
+
+}  // namespace
+}  // namespace quorin
