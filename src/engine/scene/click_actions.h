@@ -20,6 +20,9 @@ void handle_scene_pointer(Engine& engine, float x, float y, bool click);
 // A reaction of a spot or an item: feedback text (30), a script function (31), text and voice (34).
 void run_spot_reaction(Engine& engine, const Reaction& reaction);
 
+// Puts a held item back into the inventory (the pointer shows it went back).
+void drop_held_item(Engine& engine);
+
 // The item's refusal text and voice.
 void show_item_refusal(Engine& engine, uint64_t item);
 
