@@ -4,6 +4,7 @@
 -- compiled at build time into morvaneth.qr; its pictures are drawn by the generator beside it.
 
 local ROOM, NODE, ZOOM, SPOT = 2000, 2001, 2002, 2003
+local SCRIPT, CHOICES = 2006, 2007
 local SHOW_TEXT, CALL_LUA, ZOOM_OUT = 30, 31, 32
 local ZOOM_TEXTURE = 2002
 -- Weather switches and the ambience keys of sky, clouds and face tint.
@@ -59,6 +60,7 @@ faces("hall")
 spot("yard_door", 400, 380, 224, 644, 1, ROOM, "wickmere_yard", HOVER_WALK)
 spot("desk_arch", 380, 300, 264, 724, 3, NODE, "tower_desk", HOVER_WALK)
 spot("roof_stair", 400, 340, 224, 684, 4, ROOM, "wickmere_roof", HOVER_WALK)
+spot("speaking_tube", 440, 380, 144, 200, 2, CALL_LUA, "speak_with_keeper")
 qrEnd(NODE)
 
 qrCreate(NODE, "tower_desk")
@@ -93,6 +95,19 @@ qrEnd(NODE)
 
 qrEnd(ROOM)
 
+-- The keeper, heard through the speaking tube: a spoken script (the second line only with hints
+-- on) and the questions the player may ask afterwards.
+
+qrCreate(SCRIPT, "keeper_talk")
+qrScriptAdd("keeper_1.ogg", "Keeper: Who is down there? Speak up, the tube is old.", 0)
+qrScriptAdd("keeper_2.ogg", "Keeper: If it is the lamp you want, it burns without oil.", 1)
+qrScriptAdd("keeper_3.ogg", "Keeper: Come up to the roof, if you must. Mind the rain.", 0)
+
+qrCreate(CHOICES, "keeper_questions")
+qrChoiceAdd("Why is the lamp blue?", "ask_lamp")
+qrChoiceAdd("Who writes in the ledger?", "ask_ledger")
+qrChoiceAdd("Goodbye.", "say_goodbye")
+
 -- What happens ----------------------------------------------------------------------------------
 
 local visited_tower = false
@@ -118,7 +133,15 @@ end
 
 function enter_roof()
   weather(false, true)
-  visited_roof = true
+  if not visited_roof then
+    visited_roof = true
+    -- The film's sound plays beside it on the first effects channel, its words from a subtitle file.
+    qrFXPlayEx(14, "roof_film.ogg", 0, 0)
+    qrLoadSubtitle("roof_film.srt")
+    qrCutscene("roof_film.ogv")
+    qrUnloadSubtitle()
+    qrLookAt(6, 2)  -- down to the trapdoor
+  end
   qrFeedback("Rain sweeps across the roof. Far below, the yard lies dry.")
 end
 
@@ -132,6 +155,23 @@ end
 
 function tower_draught()
   qrFeedback("A draught stirs the dust on the stair.")
+end
+
+function speak_with_keeper()
+  qrScriptGo("keeper_talk")
+  qrChoiceGo("keeper_questions")
+end
+
+function ask_lamp()
+  qrFeedback("Keeper: Blue, since the night the ledger started writing.")
+end
+
+function ask_ledger()
+  qrFeedback("Keeper: Nobody. That is what worries me.")
+end
+
+function say_goodbye()
+  qrFeedback("The tube falls silent.")
 end
 
 function touch_lamp()
