@@ -1,5 +1,6 @@
 // The sample game's staged moments, played by the real program: the roof's film with its subtitles
 // and the turn after it, and the keeper's spoken lines with the questions that follow.
+#include "log_order.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -42,19 +43,10 @@ class SampleSequences : public ::testing::Test {
   testing::TempDir dir_;
 };
 
-void expect_in_order(const std::string& text, const std::vector<std::string>& lines) {
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    const size_t found = text.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << text;
-    at = found + line.size();
-  }
-}
-
 TEST_F(SampleSequences, TheRoofFilmPlaysWithItsSubtitlesThenTheCameraTurns) {
   const testing::ProcessResult r = run(TO_THE_ROOF, "enter_roof", false);
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  expect_in_order(
+  testing::expect_in_order(
       r.err, {"lua: enter_roof()", "video 320x200 @ 25.00 fps", "feedback: Rain, and the lamp in the keeper's window.",
               "feedback: Someone is still awake up here.",
               "feedback: Rain sweeps across the roof. Far below, the yard lies dry."});
@@ -65,7 +57,7 @@ TEST_F(SampleSequences, TheRoofFilmPlaysWithItsSubtitlesThenTheCameraTurns) {
 TEST_F(SampleSequences, SkipVideosGoesStraightOn) {
   const testing::ProcessResult r = run(TO_THE_ROOF, "enter_roof", true);
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  expect_in_order(r.err, {"lua: enter_roof()", "feedback: Rain sweeps across the roof."});
+  testing::expect_in_order(r.err, {"lua: enter_roof()", "feedback: Rain sweeps across the roof."});
   EXPECT_EQ(r.err.find("video 320x200"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("feedback: Rain, and the lamp"), std::string::npos) << r.err;
 }
@@ -73,9 +65,9 @@ TEST_F(SampleSequences, SkipVideosGoesStraightOn) {
 TEST_F(SampleSequences, TheKeeperSpeaksThenAsksWithoutTheHintLine) {
   const testing::ProcessResult r = run(TO_THE_TUBE, "speak_with_keeper", false);
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  expect_in_order(r.err, {"Clicked on speaking_tube", "lua: speak_with_keeper()",
-                          "feedback: Keeper: Who is down there? Speak up, the tube is old.",
-                          "feedback: Keeper: Come up to the roof, if you must. Mind the rain."});
+  testing::expect_in_order(r.err, {"Clicked on speaking_tube", "lua: speak_with_keeper()",
+                                   "feedback: Keeper: Who is down there? Speak up, the tube is old.",
+                                   "feedback: Keeper: Come up to the roof, if you must. Mind the rain."});
   EXPECT_EQ(r.err.find("it burns without oil"), std::string::npos) << r.err;  // a hint line, hints off
   EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
 }

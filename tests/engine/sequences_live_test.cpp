@@ -3,6 +3,7 @@
 #include "audio/channel_ops.h"
 #include "base/file_io.h"
 #include "engine/loop/key_commands.h"
+#include "engine/loop/pointer_routing.h"
 #include "engine/loop/scripted_sequences.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine_fixture.h"
@@ -17,9 +18,9 @@ namespace {
 
 Clock::time_point fake_now;
 
-// Each reading moves a tenth of a second on, so timers come due while a sequence runs.
+// Each reading moves a second on, so a timer comes due in the first frame of a sequence.
 Clock::time_point read_fake_clock() {
-  fake_now += std::chrono::milliseconds(100);
+  fake_now += std::chrono::seconds(1);
   return fake_now;
 }
 
@@ -145,6 +146,38 @@ TEST_F(SequenceTest, QuickSaveIsRefusedUnderTheMenuAndQuickLoadNeedsAFile) {
   // Refused before anything changed: no black screen, the prompt still up.
   EXPECT_EQ(world().view_state, VIEW_ZOOM);
   EXPECT_TRUE(engine().menu_state.prompt_open);
+}
+
+TEST_F(SequenceTest, SlideshowEdgeClicksTurnOnlyInTheNodeView) {
+  engine().settings.QUICKMODE = true;
+  struct Case {
+    const char* name;
+    ViewState view;
+    float x, y, pitch;
+    float want_yaw, want_pitch;
+  };
+  const float pi = 3.1415927f;
+  const Case cases[] = {
+      {"left zone", VIEW_NODE, 80, 384, 0, pi - 0.7855f, 0},
+      {"right zone", VIEW_NODE, 940, 384, 0, pi + 0.7855f, 0},
+      {"between", VIEW_NODE, 100, 384, 0, pi, 0},
+      {"top wins over a side", VIEW_NODE, 80, 50, 0, pi, 1.0f},
+      {"top while looking up", VIEW_NODE, 512, 50, 1.2f, pi, 1.2f},
+      {"bottom", VIEW_NODE, 512, 700, 0.6f, pi, 0.0f},
+      {"zoom view", VIEW_ZOOM, 80, 384, 0, pi, 0},
+  };
+  for (const Case& c : cases) {
+    world().view_state = c.view;
+    engine().camera = {};
+    engine().camera.pitch = c.pitch;
+    engine().fade_state = {};
+    engine().cursor_pos = {c.x, c.y};
+    route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+    EXPECT_FLOAT_EQ(engine().camera.yaw, c.want_yaw) << c.name;
+    EXPECT_FLOAT_EQ(engine().camera.pitch, c.want_pitch) << c.name;
+    const bool turned = c.want_yaw != pi || c.want_pitch != c.pitch;
+    EXPECT_EQ(engine().fade_state.fade_active && engine().fade_state.fade_alpha == 0.75f, turned) << c.name;
+  }
 }
 
 // --- qrLookAt -----------------------------------------------------------------------------------------
