@@ -7,6 +7,7 @@
 -- build time into morvaneth.qr; its pictures are drawn by the generator beside it.
 
 local ROOM, NODE, ZOOM, SPOT, ITEM, TRACK = 2000, 2001, 2002, 2003, 2005, 2008
+local SCRIPT, CHOICES = 2006, 2007
 local SHOW_TEXT, CALL_LUA, ZOOM_OUT = 30, 31, 32
 local ZOOM_TEXTURE = 2002
 -- Weather switches and the ambience keys of sky, clouds and face tint.
@@ -91,7 +92,8 @@ faces("hall")
 spot("yard_door", 400, 380, 224, 644, 1, ROOM, "wickmere_yard", HOVER_WALK)
 spot("desk_arch", 380, 300, 264, 724, 3, NODE, "tower_desk", HOVER_WALK)
 spot("roof_stair", 400, 340, 224, 684, 4, ROOM, "wickmere_roof", HOVER_WALK)
-spot("tinder_shelf", 380, 520, 264, 120, 2, CALL_LUA, "take_tinderbox")
+spot("tinder_shelf", 380, 590, 264, 120, 2, CALL_LUA, "take_tinderbox")
+spot("speaking_tube", 440, 380, 144, 200, 2, CALL_LUA, "speak_with_keeper")
 qrEnd(NODE)
 
 qrCreate(NODE, "tower_desk")
@@ -137,6 +139,19 @@ qrInventorySet("brass_key.jpg", "Brass key", "It does not fit.", "")
 qrCreate(TRACK, "roof_wind")
 qrTrackSet("wind.ogg", 1)
 
+-- The keeper, heard through the speaking tube: a spoken script (the second line only with hints
+-- on) and the questions the player may ask afterwards.
+
+qrCreate(SCRIPT, "keeper_talk")
+qrScriptAdd("keeper_1.ogg", "Keeper: Who is down there? Speak up, the tube is old.", 0)
+qrScriptAdd("keeper_2.ogg", "Keeper: If it is the lamp you want, it burns without oil.", 1)
+qrScriptAdd("keeper_3.ogg", "Keeper: Come up to the roof, if you must. Mind the rain.", 0)
+
+qrCreate(CHOICES, "keeper_questions")
+qrChoiceAdd("Why is the lamp blue?", "ask_lamp")
+qrChoiceAdd("Who writes in the ledger?", "ask_ledger")
+qrChoiceAdd("Goodbye.", "say_goodbye")
+
 -- What happens ----------------------------------------------------------------------------------
 
 -- Numbers, so that saves keep them.
@@ -173,6 +188,14 @@ end
 
 function enter_roof()
   weather(false, true)
+  if roof_seen == 0 then
+    -- The film's sound plays beside it on the first effects channel, its words from a subtitle file.
+    qrFXPlayEx(14, "roof_film.ogg", 0, 0)
+    qrLoadSubtitle("roof_film.srt")
+    qrCutscene("roof_film.ogv")
+    qrUnloadSubtitle()
+    qrLookAt(6, 2)  -- down to the trapdoor
+  end
   roof_seen = 1
   qrTrackPlay("roof_wind")
   qrFeedback("Rain sweeps across the roof. Far below, the yard lies dry.")
@@ -200,6 +223,23 @@ function take_key()
   qrDisable(SPOT)
   qrJournalAdd(NOTE_KEY, "A brass key was pressed between the ledger's last pages.")
   qrFeedback("A brass key, pressed flat between the pages. You take it.")
+end
+
+function speak_with_keeper()
+  qrScriptGo("keeper_talk")
+  qrChoiceGo("keeper_questions")
+end
+
+function ask_lamp()
+  qrFeedback("Keeper: Blue, since the night the ledger started writing.")
+end
+
+function ask_ledger()
+  qrFeedback("Keeper: Nobody. That is what worries me.")
+end
+
+function say_goodbye()
+  qrFeedback("The tube falls silent.")
 end
 
 function touch_lamp()

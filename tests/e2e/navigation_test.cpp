@@ -1,4 +1,5 @@
 // Walking through the sample game with scripted clicks on its spots.
+#include "log_order.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -27,16 +28,6 @@ class SampleNavigation : public ::testing::Test {
   testing::TempDir dir_;
 };
 
-// The lines in the order given, each found after the one before.
-void expect_in_order(const std::string& text, const std::vector<std::string>& lines) {
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    const size_t found = text.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << text;
-    at = found + line.size();
-  }
-}
-
 TEST_F(SampleNavigation, ClicksWalkThroughRoomsNodesAndTheLedger) {
   // The camera faces face 1 (+z) at yaw pi; a look to yaw pi/2 faces the hall's arch on face 3.
   const std::string input =
@@ -53,24 +44,24 @@ TEST_F(SampleNavigation, ClicksWalkThroughRoomsNodesAndTheLedger) {
   const testing::ProcessResult r = run(input, "19");
   ASSERT_EQ(r.exit_code, 0) << r.err;
 
-  expect_in_order(r.err, {
-                             "Switching to ROOM 'wickmere_yard'",
-                             "Switching to NODE 'yard_gate'",
-                             "Clicked on tower_door",
-                             "Switching to ROOM 'wickmere_tower'",
-                             "Switching to NODE 'tower_hall'",
-                             "lua: enter_tower()",
-                             "Clicked on desk_arch",
-                             "Switching to NODE 'tower_desk'",
-                             "Clicked on ledger\n",
-                             "Switching to ZOOM 'desk_ledger'",
-                             "Clicked on ledger_away",
-                             "Zooming out...",
-                             "Clicked on blue_lamp",
-                             "lua: touch_lamp()",
-                             "Clicked on hall_arch",
-                             "Switching to NODE 'tower_hall'",
-                         });
+  testing::expect_in_order(r.err, {
+                                      "Switching to ROOM 'wickmere_yard'",
+                                      "Switching to NODE 'yard_gate'",
+                                      "Clicked on tower_door",
+                                      "Switching to ROOM 'wickmere_tower'",
+                                      "Switching to NODE 'tower_hall'",
+                                      "lua: enter_tower()",
+                                      "Clicked on desk_arch",
+                                      "Switching to NODE 'tower_desk'",
+                                      "Clicked on ledger\n",
+                                      "Switching to ZOOM 'desk_ledger'",
+                                      "Clicked on ledger_away",
+                                      "Zooming out...",
+                                      "Clicked on blue_lamp",
+                                      "lua: touch_lamp()",
+                                      "Clicked on hall_arch",
+                                      "Switching to NODE 'tower_hall'",
+                                  });
   EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
   // The click above the scene band reached no spot.
   EXPECT_EQ(r.err.find("Clicked on", r.err.find("lua: touch_lamp()")), r.err.find("Clicked on hall_arch")) << r.err;

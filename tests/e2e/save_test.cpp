@@ -37,8 +37,9 @@ class SampleSaves : public ::testing::Test {
   testing::TempDir dir_;
 };
 
-// Up on the roof with the key: every part of the state a save holds differs from the start.
-constexpr const char* PLAYED = "qrSwitch(2000, 'wickmere_roof') take_key() print(__quick_save())";
+// Up on the roof with the key: every part of the state a save holds differs from the start. The roof's
+// film counts as seen, so that its sound is not on the zoom channel, which a load leaves alone.
+constexpr const char* PLAYED = "roof_seen = 1 qrSwitch(2000, 'wickmere_roof') take_key() print(__quick_save())";
 
 TEST_F(SampleSaves, AQuickLoadThenQuickSaveWritesTheSameState) {
   const testing::ProcessResult first = run(PLAYED);

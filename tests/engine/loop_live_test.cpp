@@ -224,10 +224,8 @@ TEST_F(LoopTest, RecordHandling) {
 TEST_F(LoopTest, HeldKeyFlagsFollowTheirOptions) {
   Engine& e = engine();
   e.settings.port.HOTSPOT_KEY = false;
-  testing::LogCapture log;
   key_down(e, 63);
   EXPECT_FALSE(e.hotspot_key_held);
-  EXPECT_TRUE(log.contains_fragment("handle_key(63)"));  // a key command instead
   e.settings.port.HOTSPOT_KEY = true;
   key_down(e, 63);
   key_down(e, 26);

@@ -1,5 +1,6 @@
 #include "engine/api/api_table.h"
 
+#include "base/game_text.h"
 #include "base/log.h"
 #include "engine/api/api_binder.h"
 #include "engine/api/definition_handlers.h"
@@ -9,19 +10,19 @@
 #include "engine/api/script_startup.h"
 #include "engine/loop/engine_exit.h"
 #include "engine/loop/main_loop.h"
+#include "engine/loop/scripted_sequences.h"
 #include "engine/loop/waiting.h"
 #include "engine/scene/click_actions.h"
 #include "engine/scene/view_switch.h"
+#include "engine/screens/choice_lists.h"
 #include "engine/screens/inventory_screen.h"
 #include "engine/screens/journal.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/options_page.h"
-#include "engine/screens/scripted_sequences.h"
 #include "engine/sound/feedback.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/sound/subtitles.h"
 #include "engine/state/engine.h"
-#include "base/game_text.h"
 #include "world/world_ops.h"
 
 #include <exception>

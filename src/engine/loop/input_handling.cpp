@@ -1,5 +1,6 @@
 #include "engine/loop/input_handling.h"
 
+#include "engine/loop/camera_steps.h"
 #include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/state/engine.h"

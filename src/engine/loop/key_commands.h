@@ -1,16 +1,23 @@
-// The keyboard commands and the camera's quarter-turn steps.
+// The keyboard commands: camera steps, option keys, quick save and load, and Escape.
 #pragma once
+
+#include "platform/key_code.h"
 
 #include <cstdint>
 
 namespace quorin {
 
 struct Engine;
+struct GameState;
 
-// A key press outside a wait (KeyCode).
-void handle_key(Engine& engine, uint8_t key);
+// A key press outside a wait. Neither qrLock nor the view stops it, except for F5 and Escape.
+void handle_key(Engine& engine, KeyCode key);
 
-// A camera step by a direction key (Left 80, Right 81, Up 82, Down 79), as the gamepad turns.
-void turn_camera_by_key(Engine& engine, uint8_t key);
+// F1, F2, F9, F10, F12 and L: the setting changes and, where it has one, its feedback line shows.
+// False for every other key. The settings file is written only when the game ends.
+bool option_key(GameState& state, KeyCode key);
+
+// The next camera or text speed of the F9/F10 cycle: 50 -> 75 -> 25 -> 50, any other value -> 50.
+int32_t next_speed(int32_t speed);
 
 }  // namespace quorin

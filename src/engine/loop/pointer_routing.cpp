@@ -1,8 +1,10 @@
 #include "engine/loop/pointer_routing.h"
 
+#include "engine/loop/camera_steps.h"
 #include "engine/scene/click_actions.h"
 #include "engine/scene/fade_capture.h"
 #include "engine/scene/view_switch.h"
+#include "engine/scene/slideshow_edges.h"
 #include "engine/screens/inventory_screen.h"
 #include "engine/screens/journal.h"
 #include "engine/state/engine.h"
@@ -10,36 +12,25 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <utility>
 
 namespace quorin {
 namespace {
 
-constexpr float EDGE_TOP = 85.4f;
-constexpr float EDGE_BOTTOM = 618.6f;
-constexpr float EDGE_PITCH = 1.0f;
+constexpr int32_t HINT_LEAVE = 4;
 
 bool owns_its_pointer(ViewState view) {
   return view == VIEW_INVENTORY || view == VIEW_MENU || view == VIEW_PROMPT || view == VIEW_JOURNAL;
 }
 
-// Slideshow mode turns the camera on clicks near the scene's edges; the side margins ignore the
-// interface offset.
-bool on_slideshow_edge(const Engine& engine) {
-  const gfx::FrameBuilder& f = engine.renderer.frame;
-  const float s = f.ui_scale;
-  const float x = engine.cursor_pos.x / s;
-  const float y = (engine.cursor_pos.y - f.ui_offset.y) / s;
-  const float width = f.target_size.x / s;
-  const float pitch = engine.camera.pitch;
-  return (pitch <= EDGE_PITCH && y < EDGE_TOP) || (pitch >= -EDGE_PITCH && y > EDGE_BOTTOM) ||
-         x < 0.15f * width - 65.0f || x > 0.85f * width + 65.0f;
-}
-
 void scene_click(Engine& engine) {
-  if (engine.world.view_state == VIEW_NODE && engine.settings.QUICKMODE && on_slideshow_edge(engine)) {
-    log_not_built("turn_node_step");
-    return;
+  if (engine.world.view_state == VIEW_NODE && engine.settings.QUICKMODE) {
+    if (const std::optional<uint8_t> edge = slideshow_edge(engine)) {
+      capture_fade_source(engine, true);
+      turn_node_step(engine.camera, static_cast<SlideshowStep>(*edge));
+      return;
+    }
   }
   handle_scene_pointer(engine, engine.cursor_pos.x, engine.cursor_pos.y, true);
 }

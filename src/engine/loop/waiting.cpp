@@ -67,12 +67,21 @@ void play_effect_waiting(Engine& engine, uint32_t channel, std::string_view file
   if (play_effect(engine, channel, file, loop) && wait) wait_for_channel(engine, channel);
 }
 
+WaitPointer::WaitPointer(Engine& engine) : engine_(engine), on_(engine.settings.wait_cursor) {
+  if (!on_) return;
+  engine_.engine_flags.waiting = true;
+  engine_.cursor_code = CURSOR_WAIT;
+}
+
+WaitPointer::~WaitPointer() {
+  if (!on_) return;
+  engine_.engine_flags.waiting = false;
+  const uint64_t item = engine_.world.held_item;
+  engine_.cursor_code = item != 0 ? static_cast<uint32_t>(CURSOR_ITEM_BASE + item) : CURSOR_DEFAULT;
+}
+
 void wait_seconds(Engine& engine, double seconds) {
-  const bool wait_cursor = engine.settings.wait_cursor;
-  if (wait_cursor) {
-    engine.engine_flags.waiting = true;
-    engine.cursor_code = CURSOR_WAIT;
-  }
+  const WaitPointer pointer(engine);
   engine.engine_flags.motion_enabled = false;
 
   const Clock::time_point start = engine.clock_now();
@@ -89,11 +98,6 @@ void wait_seconds(Engine& engine, double seconds) {
   }
 
   engine.engine_flags.motion_enabled = true;
-  if (wait_cursor) {
-    engine.engine_flags.waiting = false;
-    const uint64_t item = engine.world.held_item;
-    engine.cursor_code = item != 0 ? static_cast<uint32_t>(CURSOR_ITEM_BASE + item) : CURSOR_DEFAULT;
-  }
 }
 
 }  // namespace quorin

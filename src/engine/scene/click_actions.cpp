@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "engine/scene/cursor_slots.h"
 #include "engine/scene/fade_capture.h"
+#include "engine/scene/slideshow_edges.h"
 #include "engine/scene/spot_picking.h"
 #include "engine/scene/view_switch.h"
 #include "engine/sound/channel_sound.h"
@@ -23,15 +24,6 @@ namespace {
 
 using sound::CHANNEL_VOICE;
 
-// Slideshow arrows.
-constexpr uint32_t CURSOR_LEFT = 58;
-constexpr uint32_t CURSOR_RIGHT = 59;
-constexpr uint32_t CURSOR_UP = 60;
-constexpr uint32_t CURSOR_DOWN = 61;
-
-constexpr float EDGE_TOP = 85.4f;
-constexpr float EDGE_BOTTOM = 618.6f;
-constexpr float EDGE_PITCH = 1.0f;
 constexpr float ZOOM_BAND_TOP = 64.0f;
 constexpr float ZOOM_BAND_BOTTOM = 703.0f;
 
@@ -55,17 +47,9 @@ void put_item_back(Engine& engine) {
 // With no item in hand and slideshow mode on, the scene's edges show the arrows that a click there
 // turns by.
 std::optional<uint32_t> slideshow_arrow(const Engine& engine) {
-  const gfx::FrameBuilder& f = engine.renderer.frame;
-  const float s = f.ui_scale;
-  const float lx = engine.cursor_pos.x / s;
-  const float ly = (engine.cursor_pos.y - f.ui_offset.y) / s;
-  const float wl = f.target_size.x / s;
-  const float pitch = engine.camera.pitch;
-  if (pitch <= EDGE_PITCH && ly < EDGE_TOP) return CURSOR_UP;
-  if (pitch >= -EDGE_PITCH && ly > EDGE_BOTTOM) return CURSOR_DOWN;
-  if (lx < 0.15f * wl - 65.0f) return CURSOR_LEFT;
-  if (lx > 0.85f * wl + 65.0f) return CURSOR_RIGHT;
-  return std::nullopt;
+  const std::optional<uint8_t> edge = slideshow_edge(engine);
+  if (!edge) return std::nullopt;
+  return SLOT_ARROW_LEFT + *edge - 1;
 }
 
 bool in_scene_band(const Engine& engine, float y) {
