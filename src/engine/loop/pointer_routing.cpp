@@ -3,6 +3,10 @@
 #include "engine/scene/click_actions.h"
 #include "engine/scene/fade_capture.h"
 #include "engine/screens/inventory_screen.h"
+#include "engine/screens/main_menu.h"
+#include "engine/screens/menu_hit_test.h"
+#include "engine/screens/options_page.h"
+#include "engine/screens/prompts.h"
 #include "engine/state/engine.h"
 #include "engine/state/not_built.h"
 
@@ -50,6 +54,16 @@ void leave_to_previous_view(Engine& engine) {
   show_hint(engine, HINT_LEAVE);
 }
 
+// A right release on a port-option row steps it backwards.
+void step_back_port_option(Engine& engine) {
+  const uint32_t page = engine.menu_state.page;
+  if (page != PAGE_PORT_OPTIONS_1 && page != PAGE_PORT_OPTIONS_2) return;
+  const std::optional<uint32_t> item = menu_item_at(engine);
+  if (!item || *item < MENU_FIRST_ROW) return;
+  display_options_action(engine, page, *item - MENU_FIRST_ROW, -1);
+  refresh_option_rows(engine);
+}
+
 }  // namespace
 
 void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
@@ -57,7 +71,11 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
   const ViewState view = engine.world.view_state;
 
   if (button == POINTER_LEFT && action == POINTER_RELEASE) {
-    if (owns_its_pointer(view)) {
+    if (view == VIEW_MENU) {
+      menu_action(engine, true);
+    } else if (view == VIEW_PROMPT) {
+      route_menu_click(engine, true);
+    } else if (owns_its_pointer(view)) {
       log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
     } else {
       scene_click(engine);
@@ -67,13 +85,22 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
   if (button == POINTER_RIGHT && action == POINTER_RELEASE) {
     if (view == VIEW_OVERLAY || view == VIEW_INVENTORY) {
       leave_to_previous_view(engine);
+    } else if (view == VIEW_MENU) {
+      step_back_port_option(engine);
+    } else if (view == VIEW_PROMPT) {
+      // Only a pick leaves a prompt.
     } else {
       log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
     }
     return;
   }
-  if (owns_its_pointer(view))
+  if (view == VIEW_MENU) {
+    menu_action(engine, false);
+  } else if (view == VIEW_PROMPT) {
+    route_menu_click(engine, false);
+  } else if (owns_its_pointer(view)) {
     log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
+  }
 }
 
 }  // namespace quorin
