@@ -14,6 +14,8 @@
 #include "save/save_slots.h"
 #include "script/lua_call.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
