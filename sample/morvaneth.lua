@@ -9,6 +9,7 @@
 local ROOM, NODE, ZOOM, SPOT, ITEM, TRACK = 2000, 2001, 2002, 2003, 2005, 2008
 local SCRIPT, CHOICES = 2006, 2007
 local SHOW_TEXT, CALL_LUA, ZOOM_OUT = 30, 31, 32
+local MENU_KEY_PICTURE = 3008
 local ZOOM_TEXTURE = 2002
 -- Weather switches and the ambience keys of sky, clouds and face tint.
 local CLEAR_SKY, RAIN = 1030, 1032
@@ -74,8 +75,13 @@ qrCreate(NODE, "yard_gate")
 qrBegin(NODE)
 faces("yard")
 spot("tower_door", 462, 520, 100, 180, 1, ROOM, "wickmere_tower", HOVER_WALK)
-spot("signpost", 440, 560, 160, 200, 3, SHOW_TEXT, "Wickmere Tower. Keep the lamp lit.")
+spot("signpost", 440, 560, 160, 200, 3, CALL_LUA, "at_signpost")
 qrEnd(NODE)
+
+qrCreate(CHOICES, "signpost_choice")
+qrChoiceAdd("Read the signpost", "read_signpost")
+qrChoiceAdd("Knock on the tower door", "knock_on_door")
+qrChoiceAdd("Leave it be", "leave_signpost")
 
 qrEnd(ROOM)
 
@@ -282,5 +288,36 @@ function soak_tinder()
   qrFeedback("Oil on the tinder would light far too well. Better not.")
 end
 
-qrSwitch(ROOM, "wickmere_yard")
+function at_signpost()
+  qrChoiceGo("signpost_choice")
+end
+
+function read_signpost()
+  qrFeedback("Wickmere Tower. Keep the lamp lit.")
+end
+
+function knock_on_door()
+  qrFeedback("The knock echoes up the stair. Nobody answers.")
+end
+
+function leave_signpost()
+end
+
+-- The main game starts in the yard; the bonus episode on the tower's roof in the rain.
+function start_game()
+  qrSwitch(ROOM, "wickmere_yard")
+end
+
+function start_bonus()
+  qrSwitch(ROOM, "wickmere_roof")
+end
+
+-- The game opens in its main menu. Runs that look at the yard straight away set WICKMERE_NO_MENU.
+if os.getenv("WICKMERE_NO_MENU") then
+  start_game()
+else
+  qrMenuSet("menu_panel.tga", "menu_continue.tga", "menu_new.tga", "menu_options.tga", "menu_load.tga",
+            "menu_save.tga", "menu_quit.tga", "start_game", "start_bonus")
+  qrMenuSetEx(MENU_KEY_PICTURE, "menu_back.jpg")
+end
 qrRun()

@@ -1,6 +1,7 @@
 // morvaneth_pictures: draws the sample game's pictures and makes its sound.
 //   morvaneth_pictures FONT_DIR OUT_DIR
 #include "base/file_io.h"
+#include "menu_pictures.h"
 #include "picture_writer/picture_writer.h"
 #include "scenes.h"
 #include "vorbis_writer/vorbis_writer.h"
@@ -25,6 +26,8 @@ bool write(const fs::path& dir, const ScenePicture& picture) {
     bytes = pw::encode_tga(picture.canvas.to_picture(), {pw::TgaType::RleColour, 32, true});
   } else if (picture.mask) {
     bytes = pw::encode_tga(picture.canvas.to_picture(), {pw::TgaType::RleGrey, 8, true});
+  } else if (picture.name.ends_with(".tga")) {
+    bytes = pw::encode_tga(picture.canvas.to_picture(), {pw::TgaType::RleColour, 32, true});
   } else {
     auto jpeg = pw::encode_jpeg(picture.canvas.to_picture(), {88, false});
     if (!jpeg) {
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
     });
   }
   jobs.push_back([&serif] {
-    std::vector<ScenePicture> v;
+    // One job for every lettered picture: the font face is not shared between threads.
+    std::vector<ScenePicture> v = quorin::sample::menu_pictures(*serif);
     v.push_back(quorin::sample::ledger(*serif));
     v.push_back(quorin::sample::brass_key());
     return v;

@@ -3,6 +3,7 @@
 #include "render/cursor.h"
 #include "render/inventory_screen.h"
 #include "render/look_control.h"
+#include "render/menu_screen.h"
 #include "render/scene_views.h"
 #include "ui/caption_placement.h"
 #include "base/game_text.h"
@@ -67,9 +68,9 @@ void draw_inventory(gfx::FrameBuilder& frame, const FrameState& st) {
   render::draw_inventory(frame, view, st.fade, st.frame_step, st.settings->fade_speed);
 }
 
-// The menu screen is drawn by the interface screens, not built yet: until then it leaves the
-// cleared frame.
-void draw_menu(gfx::FrameBuilder&, const FrameState&) {}
+void draw_menu_view(gfx::FrameBuilder& frame, const FrameState& st) {
+  draw_menu(frame, st.menu, st.fade, st.frame_step, st.settings->fade_speed);
+}
 
 void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st) {
   switch (st.world->prev_view_state) {
@@ -80,7 +81,7 @@ void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st) {
     case VIEW_INVENTORY:
       return draw_inventory(frame, st);
     case VIEW_MENU:
-      return draw_menu(frame, st);
+      return draw_menu_view(frame, st);
     default:
       return;
   }
@@ -226,7 +227,7 @@ float compose_frame(gfx::FrameBuilder& frame, const FrameState& st) {
       cursor = !st.input_locked;
       break;
     case VIEW_MENU:
-      draw_menu(frame, st);
+      draw_menu_view(frame, st);
       break;
     case VIEW_PROMPT:
       draw_underneath(frame, st);

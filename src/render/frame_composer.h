@@ -7,6 +7,7 @@
 #include "options/settings.h"
 #include "render/camera_state.h"
 #include "render/cursor.h"
+#include "render/menu_view.h"
 #include "render/panorama_layers.h"
 #include "render/sky_layers.h"
 #include "ui/caption_layout.h"
@@ -35,7 +36,7 @@ struct FrameState {
   CameraState* camera = nullptr;
   float fov = 45;
   FadeProgress fade;
-  FaceEffects fx;           // switches, tint and clocks; filled from the settings by compose_frame
+  FaceEffects fx;  // switches, tint and clocks; filled from the settings by compose_frame
   SkyState sky;
   double wall_seconds = 0;  // since 1970; negative for a clock before then
 
@@ -52,6 +53,7 @@ struct FrameState {
 
   std::span<const std::string> prompt_lines;  // bottom-up, the question last
   std::optional<size_t> prompt_highlight;
+  MenuView menu;
   std::span<const std::string> journal_lines;
   uint32_t journal_first_line = 0;
   const std::deque<std::string>* message_history = nullptr;

@@ -36,7 +36,9 @@ class SampleInventory : public ::testing::Test {
     if (!input.empty()) argv.insert(argv.end(), {"--input", input});
     for (const auto& [name, frame] : snaps) argv.insert(argv.end(), {"--snap", path(name), std::to_string(frame)});
     argv.insert(argv.end(), {"--shot", path("shot"), std::to_string(shot_frame)});
-    return testing::run_process(argv, testing::game_run_options(dir_.path()));
+    testing::ProcessOptions options = testing::game_run_options(dir_.path());
+    options.env["WICKMERE_NO_MENU"] = "1";  // the runs start in the yard
+    return testing::run_process(argv, options);
   }
 
   std::string path(const std::string& name) const { return (dir_ / (name + ".png")).string(); }

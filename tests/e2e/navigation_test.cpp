@@ -22,7 +22,9 @@ class SampleNavigation : public ::testing::Test {
     const std::vector<std::string> argv = {
         testing::quorin_run_path(),   "--game",  SAMPLE_GAME_DIR, "--windowed", "1024x768", "--input", input, "--shot",
         (dir_ / "shot.png").string(), shot_frame};
-    return testing::run_process(argv, testing::game_run_options(dir_.path()));
+    testing::ProcessOptions options = testing::game_run_options(dir_.path());
+    options.env["WICKMERE_NO_MENU"] = "1";  // the walk starts in the yard
+    return testing::run_process(argv, options);
   }
 
   testing::TempDir dir_;

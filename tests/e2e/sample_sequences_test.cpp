@@ -37,7 +37,9 @@ class SampleSequences : public ::testing::Test {
                                      "--exec",
                                      "local f = " + function + " " + function + " = function() f() qrTerminate() end"};
     if (skip_videos) argv.push_back("--skip-videos");
-    return testing::run_process(argv, testing::game_run_options(dir_.path()));
+    testing::ProcessOptions options = testing::game_run_options(dir_.path());
+    options.env["WICKMERE_NO_MENU"] = "1";  // the runs start in the yard
+    return testing::run_process(argv, options);
   }
 
   testing::TempDir dir_;

@@ -36,7 +36,9 @@ class SkyShots : public ::testing::Test {
     std::vector<std::string> argv = {testing::quorin_run_path(), "--game", game.string(), "--windowed", "1024x768"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.insert(argv.end(), {"--shot", file, std::to_string(frame)});
-    const testing::ProcessResult r = testing::run_process(argv, testing::game_run_options(dir_.path(), "info"));
+    testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
+    options.env["WICKMERE_NO_MENU"] = "1";  // the sample's shots look at its yard
+    const testing::ProcessResult r = testing::run_process(argv, options);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
     Image image = read_png(file);

@@ -5,8 +5,10 @@
 #include "picture_checks.h"
 
 #include <gtest/gtest.h>
+
 #include <lua.hpp>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -171,9 +173,38 @@ TEST_F(SampleScript, EveryFunctionAndTargetItNamesExists) {
       EXPECT_TRUE(created[kind].count(c->args.at(1))) << kind << " " << c->args.at(1);
     }
   }
+  for (const Call* c : calls_of("qrChoiceAdd")) functions.push_back(c->args.at(1));
+  const std::vector<const Call*> menu = calls_of("qrMenuSet");
+  ASSERT_EQ(menu.size(), 1u);
+  const std::array<std::string, 2> games = {menu[0]->args.at(7), menu[0]->args.at(8)};
+  functions.insert(functions.end(), games.begin(), games.end());
   EXPECT_FALSE(calls_of("qrTimerCreate").empty());
+  EXPECT_FALSE(calls_of("qrChoiceAdd").empty());
   for (const std::string& f : functions) EXPECT_TRUE(is_global_function(f)) << f;
+  // The game and the bonus episode start from the menu: their switches count as well.
+  for (const std::string& game : games) {
+    lua_getfield(L.get(), LUA_GLOBALSINDEX, game.c_str());
+    ASSERT_EQ(lua_pcall(L.get(), 0, 0, 0), 0) << lua_tostring(L.get(), -1);
+  }
+  ASSERT_EQ(calls_of("qrSwitch").size(), 2u);
   for (const Call* c : calls_of("qrSwitch")) EXPECT_TRUE(created[c->args.at(0)].count(c->args.at(1)));
+}
+
+TEST_F(SampleScript, MenuPicturesAreInGameResAtTheirSizes) {
+  const std::vector<const Call*> menu = calls_of("qrMenuSet");
+  ASSERT_EQ(menu.size(), 1u);
+  for (size_t i = 0; i < 7; ++i) {
+    const std::string& file = menu[0]->args.at(i);
+    SCOPED_TRACE(file);
+    auto p = load_picture(*archive, file);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, i == 0 ? 256u : 128u);
+    EXPECT_EQ(p->height, i == 0 ? 128u : 112u);
+  }
+  const std::vector<const Call*> ex = calls_of("qrMenuSetEx");
+  ASSERT_EQ(ex.size(), 1u);
+  EXPECT_EQ(ex[0]->args.at(0), "3008");
+  EXPECT_TRUE(load_picture(*archive, ex[0]->args.at(1)));
 }
 
 }  // namespace

@@ -117,9 +117,14 @@ TEST_F(ComposeTest, PromptLinesStandBottomUpAndNeverShowCaptions) {
   const std::vector<std::string> lines = {"no", "yes", "Quit?"};
   state.prompt_lines = lines;
   state.prompt_highlight = 1;
-  const auto quads = compose();
+  const auto all = compose();
+  // The glyphs only: the menu's pictures lie beneath them.
+  std::vector<PushedQuad> quads;
+  for (const PushedQuad& q : all) {
+    if (q.slot == gfx::SLOT_FONT) quads.push_back(q);
+  }
   // 2 + 3 + 5 glyphs, and the highlighted line a second time.
-  ASSERT_EQ(count_slot(quads, gfx::SLOT_FONT), 13u);
+  ASSERT_EQ(quads.size(), 13u);
   expect_box(quads[0].box, {498, 744, 514, 760}, "no: centred over the menu, 760 - 16");
   expect_box(quads[2].box, {498, 728, 514, 744}, "yes");
   EXPECT_EQ(quads[5].color, (gfx::Color{0.1f, 1, 1, 1}));  // its highlight

@@ -1,8 +1,11 @@
 #include "engine/loop/main_loop.h"
 
 #include "base/log.h"
+#include "engine/loop/engine_exit.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/input_handling.h"
+#include "engine/loop/key_commands.h"
+#include "engine/loop/waiting.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/save_slots.h"
 #include "engine/state/engine.h"
@@ -28,6 +31,7 @@ void main_loop(Engine& engine) {
   const gfx::Vec2 size = engine.renderer.frame.target_size;
   engine.cursor_pos = {size.x * 0.5f, size.y * 0.5f};
   engine.mouse_grabbed = false;
+  engine.loop_hooks = {&wait_seconds, &terminate_engine, &handle_key};
   if (engine.settings.menu_defined) {
     show_menu(engine);
   } else {

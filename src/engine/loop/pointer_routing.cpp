@@ -7,6 +7,10 @@
 #include "engine/scene/slideshow_edges.h"
 #include "engine/screens/inventory_screen.h"
 #include "engine/screens/journal.h"
+#include "engine/screens/main_menu.h"
+#include "engine/screens/menu_hit_test.h"
+#include "engine/screens/options_page.h"
+#include "engine/screens/prompts.h"
 #include "engine/state/engine.h"
 #include "engine/state/not_built.h"
 
@@ -72,6 +76,16 @@ void log_unrouted(uint8_t button, uint8_t action, ViewState view) {
   log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
 }
 
+// A right release on a port-option row steps it backwards.
+void step_back_port_option(Engine& engine) {
+  const uint32_t page = engine.menu_state.page;
+  if (page != PAGE_PORT_OPTIONS_1 && page != PAGE_PORT_OPTIONS_2) return;
+  const std::optional<uint32_t> item = menu_item_at(engine);
+  if (!item || *item < MENU_FIRST_ROW) return;
+  display_options_action(engine, page, *item - MENU_FIRST_ROW, -1);
+  refresh_option_rows(engine);
+}
+
 }  // namespace
 
 void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
@@ -83,6 +97,10 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
       inventory_click(engine, true);
     } else if (view == VIEW_JOURNAL) {
       journal_click(engine);
+    } else if (view == VIEW_MENU) {
+      menu_action(engine, true);
+    } else if (view == VIEW_PROMPT) {
+      route_menu_click(engine, true);
     } else if (owns_its_pointer(view)) {
       log_unrouted(button, action, view);
     } else {
@@ -95,6 +113,10 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
       leave_to_previous_view(engine);
     } else if (view == VIEW_JOURNAL) {
       close_journal(engine);
+    } else if (view == VIEW_MENU) {
+      step_back_port_option(engine);
+    } else if (view == VIEW_PROMPT) {
+      // Only a pick leaves a prompt.
     } else if (owns_its_pointer(view)) {
       log_unrouted(button, action, view);
     } else if (carries_items(engine.world)) {
@@ -106,6 +128,10 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
     inventory_click(engine, false);
   } else if (view == VIEW_JOURNAL) {
     engine.cursor_code = logical_pointer(engine).y < JOURNAL_CLOSE_TOP ? CURSOR_JOURNAL_PAGE : CURSOR_JOURNAL_CLOSE;
+  } else if (view == VIEW_MENU) {
+    menu_action(engine, false);
+  } else if (view == VIEW_PROMPT) {
+    route_menu_click(engine, false);
   } else if (owns_its_pointer(view)) {
     log_unrouted(button, action, view);
   }

@@ -33,6 +33,24 @@ void end_cutscene(Engine& engine) {
   std::swap(engine.world.view_state, engine.world.prev_view_state);
 }
 
+render::MenuView menu_view(const Engine& engine) {
+  const MenuState& menu = engine.menu_state;
+  render::MenuView view;
+  view.page = menu.page;
+  view.hovered_item = menu.hovered_item;
+  view.game_running = menu.game_running;
+  view.load_disabled = menu.load_disabled;
+  view.save_disabled = menu.save_disabled;
+  view.has_menu_picture = menu.menu_picture.has_value();
+  if (menu.page == PAGE_LOAD || menu.page == PAGE_SAVE) {
+    view.rows = menu.slot_lines;
+  } else {
+    view.rows = menu.option_rows;
+  }
+  view.slot_has_save = menu.slot_has_save;
+  return view;
+}
+
 }  // namespace
 
 void render_frame(Engine& engine, bool present) {
@@ -64,6 +82,7 @@ void render_frame(Engine& engine, bool present) {
   state.frame_step = engine.frame_step;
   state.prompt_lines = engine.prompt_state.lines;
   state.prompt_highlight = engine.prompt_state.highlight;
+  state.menu = menu_view(engine);
   state.journal_lines = engine.journal_state.lines;
   state.journal_first_line = engine.journal_state.first_line;
   state.message_history = &engine.message_history;

@@ -1,9 +1,101 @@
 #include "engine/screens/options_page.h"
 
-#include "engine/state/not_built.h"
+#include "audio/channel_ops.h"
+#include "base/file_io.h"
+#include "base/unicode.h"
+#include "engine/scene/fade_capture.h"
+#include "engine/sound/feedback.h"
+#include "engine/state/engine.h"
+#include "gamepad/gamepad.h"
+#include "platform/display_mode.h"
+#include "platform/key_code.h"
+#include "script/lua_call.h"
+
+#include <algorithm>
+#include <array>
 
 namespace quorin {
+namespace {
 
-void load_settings_from(Engine&, std::string_view) { log_not_built("load_settings_from"); }
+constexpr int PORT_ROWS_PER_PAGE = 10;
+constexpr int ITEM_DISPLAY = 0;
+constexpr int ITEM_RESOLUTION = 1;
+constexpr int ITEM_VIEW = 2;
+constexpr int ITEM_FILTER = 5;
+constexpr int ITEM_GAMEPAD = 9;
+constexpr int ITEM_FIRST_VOLUME = 16;
+constexpr int ITEM_LAST_VOLUME = 19;
+
+// Options rows 0..4 do what their keys do: F1, F2, F9, F10, F12.
+constexpr std::array<KeyCode, 5> ROW_KEYS = {function_key(1), function_key(2), function_key(9), function_key(10),
+                                             function_key(12)};
+
+float tenth(int32_t volume) { return static_cast<float>(std::max(volume, 0)) / 10.0f; }
+uint32_t level(int32_t volume) { return static_cast<uint32_t>(std::max(volume, 0)); }
+
+}  // namespace
+
+void toggle_option(Engine& engine, uint32_t row) {
+  Settings& s = engine.settings;
+  if (row < ROW_KEYS.size()) {
+    if (engine.loop_hooks.handle_key) engine.loop_hooks.handle_key(engine, ROW_KEYS[row]);
+    return;
+  }
+  switch (row) {
+    case 5:
+      s.QUICKMODE = !s.QUICKMODE;
+      show_feedback(engine, s.QUICKMODE ? "slideshow mode ON" : "slideshow mode OFF");
+      return;
+    case 6:
+      s.ALT_CONTROL = !s.ALT_CONTROL;
+      show_feedback(engine, s.ALT_CONTROL ? "alternate control ENABLED" : "alternate control DISABLED");
+      return;
+    case 7:
+      call_lua_function(engine.L(), "language");
+      return;
+    case 8:
+      capture_fade_source(engine, false);
+      engine.menu_state.page = PAGE_PORT_OPTIONS_1;
+      return;
+    default:
+      return;
+  }
+}
+
+void display_options_action(Engine& engine, uint32_t page, uint32_t row, int step) {
+  if (row >= PORT_ROWS_PER_PAGE) {
+    capture_fade_source(engine, false);
+    engine.menu_state.page = page == PAGE_PORT_OPTIONS_1 ? PAGE_PORT_OPTIONS_2 : PAGE_PORT_OPTIONS_1;
+    return;
+  }
+  const int item = PORT_ROWS_PER_PAGE * static_cast<int>(page - PAGE_PORT_OPTIONS_1) + static_cast<int>(row);
+  const std::vector<ScreenSize> sizes = list_resolutions(engine.platform);
+  cycle_option(engine.settings.port, item, step, sizes);
+  apply_setting(engine, item);
+}
+
+void apply_setting(Engine& engine, int item) {
+  const PortOptions& po = engine.settings.port;
+  if (item == ITEM_DISPLAY || item == ITEM_RESOLUTION) {
+    apply_display_mode(engine.platform, po.DISPLAY, po.RESOLUTION.first, po.RESOLUTION.second);
+  } else if (item == ITEM_VIEW) {
+    engine.renderer.frame.view_mode = po.VIEW;
+  } else if (item == ITEM_FILTER) {
+    engine.renderer.frame.fsr_enabled = po.FILTER;
+  } else if (item == ITEM_GAMEPAD) {
+    set_gamepad_enabled(engine.platform, po.GAMEPAD);
+  } else if (item >= ITEM_FIRST_VOLUME && item <= ITEM_LAST_VOLUME) {
+    audio::set_mix_volumes(engine_mixer(engine), tenth(po.VOLUME),
+                           audio::group_volumes(level(po.VOLUME_MUSIC), level(po.VOLUME_VOICE), level(po.VOLUME_FX)));
+  }
+}
+
+void load_settings_from(Engine& engine, std::string_view name) {
+  const Result<std::vector<uint8_t>> bytes = read_file(engine.settings_folder / name, FileKind::Settings);
+  if (!bytes) return;
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (!is_valid_utf8(text)) return;
+  parse_settings(engine.settings, text);
+}
 
 }  // namespace quorin

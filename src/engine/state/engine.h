@@ -10,6 +10,7 @@
 #include "audio/audio_output.h"
 #include "base/error.h"
 #include "engine/state/game_state.h"
+#include "engine/state/loop_hooks.h"
 #include "engine/state/render_fx.h"
 #include "gfx/gpu_state.h"
 #include "launch/launch_options.h"
@@ -78,6 +79,7 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   bool history_key_held = false;
   bool new_game_snapshot_pending = true;
   uint32_t frame_counter = 0;  // frames ticked so far; --snap, --shot and --input count in it
+  LoopHooks loop_hooks;
 };
 
 // Registers the qr functions in the engine's Lua state. Handed in by the caller so that the state

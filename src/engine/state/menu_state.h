@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorin {
 
@@ -25,6 +26,7 @@ struct MenuState {
   std::string new_game_func;
   std::string bonus_game_func;
   std::array<std::string, 11> slot_lines;
+  std::vector<std::string> option_rows;  // the option page's row texts, rebuilt when a value changes
   std::optional<std::string> open_func;
   std::optional<std::string> quit_func;
   std::optional<std::string> menu_picture;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@ namespace quorin {
 struct PromptState {
   std::optional<size_t> highlight;  // the line under the pointer
   std::vector<std::string> lines;
+  // The functions of the choice list on screen, first choice first, and the list they came from:
+  // a pick runs what was shown even when a script changed the lists meanwhile.
+  std::vector<std::string> choice_functions;
+  uint64_t choice_list = 0;
 };
 
 }  // namespace quorin
