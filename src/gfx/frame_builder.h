@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace quorin::gfx {
@@ -22,9 +25,31 @@ struct UiMapping {
 // The centred fit of the 1024 x 768 logical screen into a target of w x h pixels.
 UiMapping ui_mapping_for(float w, float h);
 
+// Default-initialises on resize, so vertices appended for the builder to fill are not zeroed first.
+template <typename T>
+struct FillLaterAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = FillLaterAllocator<U>;
+  };
+  FillLaterAllocator() = default;
+  template <typename U>
+  FillLaterAllocator(const FillLaterAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using VertexList = std::vector<QuadVertex, FillLaterAllocator<QuadVertex>>;
+
 struct FrameBuilder {
   std::array<SlotInfo, TEXTURE_SLOT_COUNT> slots{};
-  std::vector<QuadVertex> quad_vertices;
+  VertexList quad_vertices;
   std::vector<DrawBatch> draw_batches;
   Vec2 target_size{1, 1};
   float ui_scale = 0.001f;
@@ -46,12 +71,57 @@ struct FrameBuilder {
                         const std::array<Vec2, 4>& pixels, const std::array<Vec2, 4>& uvs);
   void push_scene_quad(uint32_t slot, BlendCode src, BlendCode dst, const Color& color, const Mat4& view_projection,
                        const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs);
+  // `count` scene quads of one draw state, the same vertices and batches as as many push_scene_quad
+  // calls; quad_at(i, corners, uvs) fills quad i. The dome layers push over a thousand quads a frame.
+  template <typename F>
+  void push_scene_quads(uint32_t slot, BlendCode src, BlendCode dst, const Color& color, const Mat4& view_projection,
+                        size_t count, F&& quad_at);
 
   // Where the 3-D scene goes in target pixels, for the current view mode and override.
   Viewport scene_area() const;
 
   // Forgets the frame's quads but keeps the lists' memory.
   void clear_frame();
+
+ private:
+  struct SceneRun {
+    Viewport area;
+    Vec2 target;
+    bool inside = true;  // else the camera's clip space is squeezed onto the area
+  };
+  // Claims the batch for `quads` quads and appends their vertices for the caller to fill.
+  SceneRun begin_scene_run(uint32_t slot, BlendCode src, BlendCode dst, size_t quads);
+  void claim_batch(const Viewport& viewport, BlendCode src, BlendCode dst, uint32_t slot, size_t quads);
+  static std::array<float, 4> scene_corner(const SceneRun& run, const Mat4& m, const Vec3& c);
 };
+
+inline std::array<float, 4> FrameBuilder::scene_corner(const SceneRun& run, const Mat4& m, const Vec3& c) {
+  std::array<float, 4> p;
+  for (size_t r = 0; r < 4; ++r) p[r] = m[r] * c.x + m[4 + r] * c.y + m[8 + r] * c.z + m[12 + r];
+  if (!run.inside) {
+    const Viewport& a = run.area;
+    const float wp = p[3];
+    p[0] = p[0] * (a.w / run.target.x) + wp * ((2.0f * a.x + a.w) / run.target.x - 1.0f);
+    p[1] = p[1] * (a.h / run.target.y) + wp * (1.0f - (2.0f * a.y + a.h) / run.target.y);
+  }
+  return p;
+}
+
+template <typename F>
+void FrameBuilder::push_scene_quads(uint32_t slot, BlendCode src, BlendCode dst, const Color& color, const Mat4& m,
+                                    size_t count, F&& quad_at) {
+  if (count == 0) return;
+  const SceneRun run = begin_scene_run(slot, src, dst, count);
+  QuadVertex* out = quad_vertices.data() + quad_vertices.size() - 6 * count;
+  std::array<Vec3, 4> corners;
+  std::array<Vec2, 4> uvs;
+  for (size_t i = 0; i < count; ++i, out += 6) {
+    quad_at(i, corners, uvs);
+    for (size_t k = 0; k < 4; ++k) out[k] = {scene_corner(run, m, corners[k]), {uvs[k].x, uvs[k].y}, color};
+    out[5] = out[3];
+    out[3] = out[0];
+    out[4] = out[2];
+  }
+}
 
 }  // namespace quorin::gfx
