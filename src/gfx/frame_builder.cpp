@@ -52,27 +52,38 @@ void FrameBuilder::claim_batch(const Viewport& viewport, BlendCode src, BlendCod
 void FrameBuilder::push_quad(const Viewport& viewport, BlendCode src, BlendCode dst, uint32_t slot,
                              const std::array<QuadVertex, 4>& corners) {
   claim_batch(viewport, src, dst, slot, 1);
-  const std::array<QuadVertex, 6> triangles = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
-  quad_vertices.insert(quad_vertices.end(), triangles.begin(), triangles.end());
+  QuadVertex* out = append_quads(1);
+  out[0] = corners[0];
+  out[1] = corners[1];
+  out[2] = corners[2];
+  out[3] = corners[0];
+  out[4] = corners[2];
+  out[5] = corners[3];
+}
+
+std::array<float, 4> FrameBuilder::screen_mapping() const {
+  if (mapping_override) {
+    const MappingOverride& m = *mapping_override;
+    return {m.scale_x, m.scale_y, m.offset_x, m.offset_y};
+  }
+  return {ui_scale, ui_scale, ui_offset.x, ui_offset.y};
+}
+
+QuadVertex* FrameBuilder::append_quads(size_t quads) {
+  const size_t n = quad_vertices.size();
+  const size_t needed = n + 6 * quads;
+  // Doubling keeps runs of a few quads amortised.
+  if (needed > quad_vertices.capacity()) quad_vertices.reserve(std::max(needed, 2 * quad_vertices.capacity()));
+  quad_vertices.resize(needed);
+  return quad_vertices.data() + n;
 }
 
 void FrameBuilder::push_screen_rect(uint32_t slot, BlendCode src, BlendCode dst, const Color& color,
                                     const std::array<float, 4>& rect, const std::array<float, 4>& uv_rect) {
-  float sx = ui_scale, sy = ui_scale, ox = ui_offset.x, oy = ui_offset.y;
-  if (mapping_override) {
-    sx = mapping_override->scale_x;
-    sy = mapping_override->scale_y;
-    ox = mapping_override->offset_x;
-    oy = mapping_override->offset_y;
-  }
-  const float px0 = ox + rect[0] * sx, py0 = oy + rect[1] * sy;
-  const float px1 = ox + rect[2] * sx, py1 = oy + rect[3] * sy;
-  const auto [s0, t0, s1, t1] = uv_rect;
-  push_quad({0, 0, target_size.x, target_size.y}, src, dst, slot,
-            {QuadVertex{pixel_to_clip(target_size, px0, py0), {s0, t0}, color},
-             QuadVertex{pixel_to_clip(target_size, px1, py0), {s1, t0}, color},
-             QuadVertex{pixel_to_clip(target_size, px1, py1), {s1, t1}, color},
-             QuadVertex{pixel_to_clip(target_size, px0, py1), {s0, t1}, color}});
+  push_screen_rects(slot, src, dst, color, 1, [&](std::array<float, 4>& r, std::array<float, 4>& uv) {
+    r = rect;
+    uv = uv_rect;
+  });
 }
 
 void FrameBuilder::push_quad_points(uint32_t slot, BlendCode src, BlendCode dst, const Color& color,
@@ -106,10 +117,7 @@ FrameBuilder::SceneRun FrameBuilder::begin_scene_run(uint32_t slot, BlendCode sr
   const float W = target_size.x, H = target_size.y;
   run.inside = a.x >= -0.5f && a.y >= -0.5f && a.x + a.w <= W + 0.5f && a.y + a.h <= H + 0.5f;
   claim_batch(run.inside ? a : Viewport{0, 0, W, H}, src, dst, slot, quads);
-  const size_t needed = quad_vertices.size() + 6 * quads;
-  // Doubling keeps single-quad runs amortised.
-  if (needed > quad_vertices.capacity()) quad_vertices.reserve(std::max(needed, 2 * quad_vertices.capacity()));
-  quad_vertices.resize(needed);
+  append_quads(quads);
   return run;
 }
 

@@ -67,6 +67,10 @@ struct FrameBuilder {
   // rect and uv_rect are (x0, y0, x1, y1) in logical units and texture coordinates.
   void push_screen_rect(uint32_t slot, BlendCode src, BlendCode dst, const Color& color,
                         const std::array<float, 4>& rect, const std::array<float, 4>& uv_rect);
+  // `count` rectangles of one draw state, the same vertices and batches as as many push_screen_rect
+  // calls; rect_at(rect, uv_rect) fills the next one, called in order. Text pushes a run per line.
+  template <typename F>
+  void push_screen_rects(uint32_t slot, BlendCode src, BlendCode dst, const Color& color, size_t count, F&& rect_at);
   void push_quad_points(uint32_t slot, BlendCode src, BlendCode dst, const Color& color,
                         const std::array<Vec2, 4>& pixels, const std::array<Vec2, 4>& uvs);
   void push_scene_quad(uint32_t slot, BlendCode src, BlendCode dst, const Color& color, const Mat4& view_projection,
@@ -91,6 +95,9 @@ struct FrameBuilder {
   };
   // Claims the batch for `quads` quads and appends their vertices for the caller to fill.
   SceneRun begin_scene_run(uint32_t slot, BlendCode src, BlendCode dst, size_t quads);
+  // The active logical-screen mapping: scale x, scale y, offset x, offset y.
+  std::array<float, 4> screen_mapping() const;
+  QuadVertex* append_quads(size_t quads);
   void claim_batch(const Viewport& viewport, BlendCode src, BlendCode dst, uint32_t slot, size_t quads);
   static std::array<float, 4> scene_corner(const SceneRun& run, const Mat4& m, const Vec3& c);
 };
@@ -105,6 +112,30 @@ inline std::array<float, 4> FrameBuilder::scene_corner(const SceneRun& run, cons
     p[1] = p[1] * (a.h / run.target.y) + wp * (1.0f - (2.0f * a.y + a.h) / run.target.y);
   }
   return p;
+}
+
+template <typename F>
+void FrameBuilder::push_screen_rects(uint32_t slot, BlendCode src, BlendCode dst, const Color& color, size_t count,
+                                     F&& rect_at) {
+  if (count == 0) return;
+  const auto [sx, sy, ox, oy] = screen_mapping();
+  const Vec2 t = target_size;
+  claim_batch({0, 0, t.x, t.y}, src, dst, slot, count);
+  QuadVertex* out = append_quads(count);
+  std::array<float, 4> rect, uv;
+  for (size_t i = 0; i < count; ++i, out += 6) {
+    rect_at(rect, uv);
+    const float px0 = ox + rect[0] * sx, py0 = oy + rect[1] * sy;
+    const float px1 = ox + rect[2] * sx, py1 = oy + rect[3] * sy;
+    const float x0 = 2.0f * px0 / t.x - 1.0f, y0 = 1.0f - 2.0f * py0 / t.y;
+    const float x1 = 2.0f * px1 / t.x - 1.0f, y1 = 1.0f - 2.0f * py1 / t.y;
+    out[0] = {{x0, y0, 0, 1}, {uv[0], uv[1]}, color};
+    out[1] = {{x1, y0, 0, 1}, {uv[2], uv[1]}, color};
+    out[2] = {{x1, y1, 0, 1}, {uv[2], uv[3]}, color};
+    out[3] = out[0];
+    out[4] = out[2];
+    out[5] = {{x0, y1, 0, 1}, {uv[0], uv[3]}, color};
+  }
 }
 
 template <typename F>
