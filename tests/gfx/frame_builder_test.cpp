@@ -298,5 +298,30 @@ TEST(SceneQuads, AnEmptyRunAddsNothing) {
   EXPECT_TRUE(frame.draw_batches.empty());
 }
 
+// Text and interface rectangles go out as runs; a run must equal its rectangles pushed one by one.
+TEST(ScreenRects, ARunEqualsItsRectsPushedOneByOne) {
+  for (const std::optional<MappingOverride>& mapping :
+       {std::optional<MappingOverride>{}, std::optional<MappingOverride>{MappingOverride{1.25f, 0.75f, -3, 17}}}) {
+    FrameBuilder one = builder(1366, 768), run = builder(1366, 768);
+    auto rect = [](size_t i) { return std::array<float, 4>{10.0f * i, 7, 10.0f * i + 16.5f, 23}; };
+    auto uv = [](size_t i) { return std::array<float, 4>{i / 16.0f, 0.25f, (i + 1) / 16.0f, 0.3125f}; };
+    for (FrameBuilder* f : {&one, &run}) f->mapping_override = mapping;
+    for (size_t i = 0; i < 4; ++i) one.push_screen_rect(24, BLEND_SRC_ALPHA, BLEND_ONE, WHITE, rect(i), uv(i));
+    size_t next = 0;
+    run.push_screen_rects(24, BLEND_SRC_ALPHA, BLEND_ONE, WHITE, 4,
+                          [&](std::array<float, 4>& r, std::array<float, 4>& t) {
+                            r = rect(next);
+                            t = uv(next++);
+                          });
+    ASSERT_EQ(run.quad_vertices.size(), one.quad_vertices.size());
+    for (size_t v = 0; v < one.quad_vertices.size(); ++v) {
+      EXPECT_EQ(run.quad_vertices[v].pos, one.quad_vertices[v].pos) << v;
+      EXPECT_EQ(run.quad_vertices[v].uv, one.quad_vertices[v].uv) << v;
+    }
+    ASSERT_EQ(run.draw_batches.size(), 1u);
+    EXPECT_TRUE(same_batch(run.draw_batches[0], one.draw_batches[0]));
+  }
+}
+
 }  // namespace
 }  // namespace quorin::gfx
