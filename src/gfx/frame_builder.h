@@ -2,14 +2,12 @@
 // It knows texture slots only as {filled, width, height}, so it runs (and is tested) without a GPU.
 #pragma once
 
+#include "base/uninitialised_allocator.h"
 #include "gfx/quad_types.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace quorin::gfx {
@@ -25,27 +23,8 @@ struct UiMapping {
 // The centred fit of the 1024 x 768 logical screen into a target of w x h pixels.
 UiMapping ui_mapping_for(float w, float h);
 
-// Default-initialises on resize, so vertices appended for the builder to fill are not zeroed first.
-template <typename T>
-struct FillLaterAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = FillLaterAllocator<U>;
-  };
-  FillLaterAllocator() = default;
-  template <typename U>
-  FillLaterAllocator(const FillLaterAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
-using VertexList = std::vector<QuadVertex, FillLaterAllocator<QuadVertex>>;
+// Every appended vertex is written by the builder right away.
+using VertexList = std::vector<QuadVertex, UninitialisedAllocator<QuadVertex>>;
 
 struct FrameBuilder {
   std::array<SlotInfo, TEXTURE_SLOT_COUNT> slots{};
