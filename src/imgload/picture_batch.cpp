@@ -14,7 +14,8 @@ PictureBatch::PictureBatch(std::vector<PictureJob> jobs, unsigned workers)
   std::iota(order_.begin(), order_.end(), size_t{0});
   auto size_of = [this](size_t i) { return jobs_[i].bytes ? jobs_[i].bytes->size() : 0; };
   // Longest first keeps the last finisher short; pictures of one size keep their order.
-  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return size_of(a) > size_of(b); });
+  std::sort(order_.begin(), order_.end(),
+            [&](size_t a, size_t b) { return size_of(a) != size_of(b) ? size_of(a) > size_of(b) : a < b; });
 
   const size_t count = std::min<size_t>(workers, jobs_.size());
   threads_.reserve(count);
