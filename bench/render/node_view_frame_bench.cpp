@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <string>
@@ -106,6 +107,9 @@ struct Scene {
   }
 };
 
+// On a shared machine the fastest repetition is the one least disturbed by others.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // Runs warm frames and reports their share of a 60 Hz frame and the heap allocations per frame.
 void run_frames(benchmark::State& state, Scene& scene) {
   auto one_frame = [&] {
@@ -141,6 +145,7 @@ BENCHMARK(BM_NodeViewFrame)
     ->Arg(OVERCAST)
     ->Arg(RAIN)
     ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
@@ -156,6 +161,7 @@ BENCHMARK(BM_NodeViewFrameWithText)
     ->Arg(NONE)
     ->Arg(RAIN)
     ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
