@@ -2,6 +2,7 @@
 // run), and TGA RLE decoding against a memcpy of the same output size; the goals are ratios, read
 // from the side-by-side benchmarks at the end.
 #include "imgload/jpeg_decoder.h"
+#include "imgload/picture_batch.h"
 #include "imgload/tga_decoder.h"
 #include "picture_writer/picture_writer.h"
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -149,5 +151,47 @@ void BM_JpegLoaderVsRawTurbo(benchmark::State& state) {
   tjDestroy(tj);
 }
 BENCHMARK(BM_JpegLoaderVsRawTurbo)->Unit(benchmark::kMillisecond);
+
+// A node switch: six JPEG faces and six RLE TGA masks (the sky cut out of the upper third), each
+// read (copied out of memory here), decoded and uploaded (copied into a texture-sized buffer on the
+// calling thread, as the driver at least does) in slot order. Each iteration also decodes one face
+// alone, so "switch_vs_one_face" compares the two side by side; the goal is at most 2.5 on 4
+// threads. threads:1 is the switch decoded one picture after another.
+void BM_NodeSwitchVsOneFace(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto threads = static_cast<unsigned>(state.range(0));
+  const auto& face = jpeg_bytes();
+  pw::RgbaPicture mask_picture = scene();
+  for (size_t p = 0; p < size_t{SIZE} * SIZE / 3; ++p) mask_picture.rgba[4 * p + 3] = 0;
+  const auto mask = pw::encode_tga(mask_picture, {pw::TgaType::RleColour, 32});
+  std::vector<std::vector<uint8_t>> textures(12, std::vector<uint8_t>(size_t{SIZE} * SIZE * 4));
+
+  Clock::duration one_face{}, whole_switch{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    auto alone = quorin::decode_jpeg(face);
+    benchmark::DoNotOptimize(alone);
+    const auto t1 = Clock::now();
+    std::vector<quorin::PictureJob> jobs;
+    for (size_t i = 0; i < 6; ++i) {
+      jobs.push_back({quorin::AssetKind::Jpg, face});
+      jobs.push_back({quorin::AssetKind::Tga, mask});
+    }
+    quorin::PictureBatch batch(std::move(jobs), threads - 1);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      const auto picture = batch.take(i);
+      std::memcpy(textures[i].data(), picture->rgba.data(), picture->rgba.size());
+      benchmark::DoNotOptimize(textures[i].data());
+    }
+    const auto t2 = Clock::now();
+    one_face += t1 - t0;
+    whole_switch += t2 - t1;
+  }
+  state.counters["switch_vs_one_face"] =
+      std::chrono::duration<double>(whole_switch).count() / std::chrono::duration<double>(one_face).count();
+  state.counters["switch_ms"] =
+      benchmark::Counter(std::chrono::duration<double>(whole_switch).count() * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_NodeSwitchVsOneFace)->ArgName("threads")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

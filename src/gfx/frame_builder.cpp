@@ -29,47 +29,61 @@ std::array<float, 4> pixel_to_clip(Vec2 target, float px, float py) {
 
 }  // namespace
 
-void FrameBuilder::push_quad(const Viewport& viewport, BlendCode src, BlendCode dst, uint32_t slot,
-                             const std::array<QuadVertex, 4>& corners) {
+void FrameBuilder::claim_batch(const Viewport& viewport, BlendCode src, BlendCode dst, uint32_t slot, size_t quads) {
   bool easu = false;
   if (slot >= slots.size() || !slots[slot].filled) {
     slot = SLOT_WHITE;
   } else {
     easu = fsr_enabled && slot_takes_easu(slot);
   }
-
   const auto n = static_cast<uint32_t>(quad_vertices.size());
-  const std::array<QuadVertex, 6> triangles = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
-  quad_vertices.insert(quad_vertices.end(), triangles.begin(), triangles.end());
-
+  const auto count = static_cast<uint32_t>(6 * quads);
   if (!draw_batches.empty()) {
     DrawBatch& last = draw_batches.back();
     if (same_viewport(last.viewport, viewport) && last.src == src && last.dst == dst && last.slot == slot &&
         last.easu == easu && last.first + last.count == n) {
-      last.count += 6;
+      last.count += count;
       return;
     }
   }
-  draw_batches.push_back({viewport, slot, n, 6, src, dst, easu});
+  draw_batches.push_back({viewport, slot, n, count, src, dst, easu});
+}
+
+void FrameBuilder::push_quad(const Viewport& viewport, BlendCode src, BlendCode dst, uint32_t slot,
+                             const std::array<QuadVertex, 4>& corners) {
+  claim_batch(viewport, src, dst, slot, 1);
+  QuadVertex* out = append_quads(1);
+  out[0] = corners[0];
+  out[1] = corners[1];
+  out[2] = corners[2];
+  out[3] = corners[0];
+  out[4] = corners[2];
+  out[5] = corners[3];
+}
+
+std::array<float, 4> FrameBuilder::screen_mapping() const {
+  if (mapping_override) {
+    const MappingOverride& m = *mapping_override;
+    return {m.scale_x, m.scale_y, m.offset_x, m.offset_y};
+  }
+  return {ui_scale, ui_scale, ui_offset.x, ui_offset.y};
+}
+
+QuadVertex* FrameBuilder::append_quads(size_t quads) {
+  const size_t n = quad_vertices.size();
+  const size_t needed = n + 6 * quads;
+  // Doubling keeps runs of a few quads amortised.
+  if (needed > quad_vertices.capacity()) quad_vertices.reserve(std::max(needed, 2 * quad_vertices.capacity()));
+  quad_vertices.resize(needed);
+  return quad_vertices.data() + n;
 }
 
 void FrameBuilder::push_screen_rect(uint32_t slot, BlendCode src, BlendCode dst, const Color& color,
                                     const std::array<float, 4>& rect, const std::array<float, 4>& uv_rect) {
-  float sx = ui_scale, sy = ui_scale, ox = ui_offset.x, oy = ui_offset.y;
-  if (mapping_override) {
-    sx = mapping_override->scale_x;
-    sy = mapping_override->scale_y;
-    ox = mapping_override->offset_x;
-    oy = mapping_override->offset_y;
-  }
-  const float px0 = ox + rect[0] * sx, py0 = oy + rect[1] * sy;
-  const float px1 = ox + rect[2] * sx, py1 = oy + rect[3] * sy;
-  const auto [s0, t0, s1, t1] = uv_rect;
-  push_quad({0, 0, target_size.x, target_size.y}, src, dst, slot,
-            {QuadVertex{pixel_to_clip(target_size, px0, py0), {s0, t0}, color},
-             QuadVertex{pixel_to_clip(target_size, px1, py0), {s1, t0}, color},
-             QuadVertex{pixel_to_clip(target_size, px1, py1), {s1, t1}, color},
-             QuadVertex{pixel_to_clip(target_size, px0, py1), {s0, t1}, color}});
+  push_screen_rects(slot, src, dst, color, 1, [&](std::array<float, 4>& r, std::array<float, 4>& uv) {
+    r = rect;
+    uv = uv_rect;
+  });
 }
 
 void FrameBuilder::push_quad_points(uint32_t slot, BlendCode src, BlendCode dst, const Color& color,
@@ -97,26 +111,22 @@ Viewport FrameBuilder::scene_area() const {
   }
 }
 
+FrameBuilder::SceneRun FrameBuilder::begin_scene_run(uint32_t slot, BlendCode src, BlendCode dst, size_t quads) {
+  SceneRun run{scene_area(), target_size};
+  const Viewport& a = run.area;
+  const float W = target_size.x, H = target_size.y;
+  run.inside = a.x >= -0.5f && a.y >= -0.5f && a.x + a.w <= W + 0.5f && a.y + a.h <= H + 0.5f;
+  claim_batch(run.inside ? a : Viewport{0, 0, W, H}, src, dst, slot, quads);
+  append_quads(quads);
+  return run;
+}
+
 void FrameBuilder::push_scene_quad(uint32_t slot, BlendCode src, BlendCode dst, const Color& color, const Mat4& m,
                                    const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs) {
-  const Viewport area = scene_area();
-  const float W = target_size.x, H = target_size.y;
-  const bool inside = area.x >= -0.5f && area.y >= -0.5f && area.x + area.w <= W + 0.5f && area.y + area.h <= H + 0.5f;
-
-  std::array<QuadVertex, 4> out;
-  for (size_t i = 0; i < 4; ++i) {
-    const Vec3 c = corners[i];
-    std::array<float, 4> p;
-    for (size_t r = 0; r < 4; ++r) p[r] = m[r] * c.x + m[4 + r] * c.y + m[8 + r] * c.z + m[12 + r];
-    if (!inside) {
-      // Squeeze the camera's clip space onto the area inside a full-target viewport.
-      const float wp = p[3];
-      p[0] = p[0] * (area.w / W) + wp * ((2.0f * area.x + area.w) / W - 1.0f);
-      p[1] = p[1] * (area.h / H) + wp * (1.0f - (2.0f * area.y + area.h) / H);
-    }
-    out[i] = {p, {uvs[i].x, uvs[i].y}, color};
-  }
-  push_quad(inside ? area : Viewport{0, 0, W, H}, src, dst, slot, out);
+  push_scene_quads(slot, src, dst, color, m, 1, [&](size_t, std::array<Vec3, 4>& c, std::array<Vec2, 4>& t) {
+    c = corners;
+    t = uvs;
+  });
 }
 
 void FrameBuilder::clear_frame() {

@@ -1,37 +1,14 @@
 // A picture decoded to 8-bit RGBA, rows in the order the file stores them (no flip).
 #pragma once
 
+#include "base/uninitialised_allocator.h"
+
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 namespace quorin {
 
-// An allocator whose resize leaves new elements uninitialised: the decoders write every output byte,
-// so zero-filling the buffer first would cost a whole extra pass over it.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-  using value_type = T;
-  template <typename U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  UninitialisedAllocator() noexcept = default;
-  template <typename U>
-  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
+// The decoders write every output byte, so the buffer is not zero-filled first.
 using PixelBuffer = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
 
 struct DecodedPicture {

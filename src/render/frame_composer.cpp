@@ -1,12 +1,12 @@
 #include "render/frame_composer.h"
 
+#include "base/game_text.h"
 #include "render/cursor.h"
 #include "render/inventory_screen.h"
 #include "render/look_control.h"
 #include "render/menu_screen.h"
 #include "render/scene_views.h"
 #include "ui/caption_placement.h"
-#include "base/game_text.h"
 #include "ui/text_quads.h"
 #include "ui/text_wrap.h"
 
@@ -151,13 +151,15 @@ void draw_journal(gfx::FrameBuilder& frame, const FrameState& st) {
 
 void draw_captions(gfx::FrameBuilder& frame, const FrameState& st) {
   const Settings& s = *st.settings;
-  const auto lines = ui::caption_draw_list(*st.caption, s.TXT_SPEED, st.frame_step, st.fx.now);
-  if (lines.empty()) return;
-  ui::push_captions(frame, ui::place_captions(lines, s.port.LARGE_SUBTITLES, s.port.SUBTITLE_BOX));
+  const ui::CaptionDrawList lines = ui::caption_draw_list(*st.caption, s.TXT_SPEED, st.frame_step, st.fx.now);
+  ui::for_each_placed_caption(lines, s.port.LARGE_SUBTITLES, s.port.SUBTITLE_BOX,
+                              [&](const ui::PlacedCaption& caption) { ui::push_caption(frame, caption); });
 }
 
 void draw_history(gfx::FrameBuilder& frame, const FrameState& st) {
-  const auto wrapped = ui::wrap_history_lines(*st.message_history);
+  std::optional<ui::HistoryLayout> fresh;  // an empty deque allocates, so only when needed
+  ui::HistoryLayout& layout = st.history_layout ? *st.history_layout : fresh.emplace();
+  const auto& wrapped = layout.lines(*st.message_history);
   const size_t first = first_history_entry(wrapped);
   push_full_target(frame, gfx::SLOT_WHITE, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, {0, 0, 0, 0.85f});
   if (first == wrapped.size()) {

@@ -11,6 +11,7 @@
 #include "render/panorama_layers.h"
 #include "render/sky_layers.h"
 #include "ui/caption_layout.h"
+#include "ui/text_wrap.h"
 #include "world/world.h"
 
 #include <array>
@@ -57,7 +58,8 @@ struct FrameState {
   std::span<const std::string> journal_lines;
   uint32_t journal_first_line = 0;
   const std::deque<std::string>* message_history = nullptr;
-  ui::CaptionState* caption = nullptr;  // its fades step once per frame that draws captions
+  ui::HistoryLayout* history_layout = nullptr;  // kept between frames; none: wrapped afresh
+  ui::CaptionState* caption = nullptr;          // its fades step once per frame that draws captions
 };
 
 // Advances the field-of-view swing one step (switch 1035), or holds the field of view at base_fov.

@@ -55,18 +55,17 @@ void draw_dome_layer(gfx::FrameBuilder& frame, std::span<const SkyVertex> dome, 
                      const DomeLayer& layer) {
   const gfx::Mat4 m = multiply(camera, layer.model);
   const float s = layer.uv_scale, dv = layer.v_offset;
-  for (size_t i = 0; i + 6 <= dome.size(); i += 6) {
-    const SkyVertex& c0 = dome[i];
-    const SkyVertex& c2 = dome[i + 1];
-    const SkyVertex& c1 = dome[i + 2];
-    const SkyVertex& c3 = dome[i + 5];
-    frame.push_scene_quad(layer.slot, layer.src, gfx::BLEND_ONE_MINUS_SRC_ALPHA, layer.color, m,
-                          {gfx::Vec3{c0.x, c0.y, c0.z}, {c2.x, c2.y, c2.z}, {c3.x, c3.y, c3.z}, {c1.x, c1.y, c1.z}},
-                          {gfx::Vec2{c0.u * s, c0.v * s + dv},
-                           {c2.u * s, c2.v * s + dv},
-                           {c3.u * s, c3.v * s + dv},
-                           {c1.u * s, c1.v * s + dv}});
-  }
+  frame.push_scene_quads(layer.slot, layer.src, gfx::BLEND_ONE_MINUS_SRC_ALPHA, layer.color, m, dome.size() / 6,
+                         [&](size_t q, std::array<gfx::Vec3, 4>& corners, std::array<gfx::Vec2, 4>& uvs) {
+                           const SkyVertex* v = &dome[6 * q];
+                           // The dome's two triangles share corners 0 and 1; 5 closes the quad.
+                           const SkyVertex* order[4] = {&v[0], &v[1], &v[5], &v[2]};
+                           for (size_t k = 0; k < 4; ++k) {
+                             const SkyVertex& c = *order[k];
+                             corners[k] = {c.x, c.y, c.z};
+                             uvs[k] = {c.u * s, c.v * s + dv};
+                           }
+                         });
 }
 
 }  // namespace quorin::render

@@ -42,13 +42,13 @@ void show_caption(CaptionState& caption, std::string_view text, int32_t speed, C
   caption.fresh = true;
 }
 
-std::vector<CaptionLine> caption_draw_list(CaptionState& caption, int32_t speed, float frame_step,
-                                           CaptionClock::time_point now) {
+CaptionDrawList caption_draw_list(CaptionState& caption, int32_t speed, float frame_step,
+                                  CaptionClock::time_point now) {
   if (caption.fresh) {
     caption.fresh = false;
     caption.fade = 1.0f;
   }
-  std::vector<CaptionLine> out;
+  CaptionDrawList out;
   if (caption.lines.empty()) return out;
 
   const float elapsed = std::chrono::duration<float>(now - caption.shown_at).count();
@@ -71,12 +71,12 @@ std::vector<CaptionLine> caption_draw_list(CaptionState& caption, int32_t speed,
     } else {
       caption.fade += out_step;
     }
-    out.push_back(
-        {caption.lines[i], 16.0f * static_cast<float>(i) + base, std::clamp(1.0f - caption.fade, 0.0f, 1.0f)});
+    out.add({caption.lines[i], 16.0f * static_cast<float>(i) + base, std::clamp(1.0f - caption.fade, 0.0f, 1.0f)});
   }
 
   if (caption.fade >= 1.0f && elapsed > caption.duration) {
     caption.fade = 1.0f;
+    out.keep(std::move(caption.lines));
     caption.lines.clear();
   }
   return out;

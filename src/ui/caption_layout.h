@@ -1,7 +1,9 @@
 // The feedback caption: its line breaks, display time and fades.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,9 +24,39 @@ struct CaptionState {
 };
 
 struct CaptionLine {
-  std::string text;
+  std::string_view text;
   float y = 0;  // logical units above the bottom of the caption area
   float alpha = 0;
+};
+
+// A frame's caption lines, at most three. They view the caption's own text, which stays valid
+// until the next show_caption (the draw list keeps the text of a caption that ended with it), so
+// drawing a caption allocates nothing.
+class CaptionDrawList {
+ public:
+  CaptionDrawList() = default;
+  CaptionDrawList(CaptionDrawList&&) = default;  // moving keeps each string where it is
+  CaptionDrawList& operator=(CaptionDrawList&&) = default;
+  CaptionDrawList(const CaptionDrawList&) = delete;
+  CaptionDrawList& operator=(const CaptionDrawList&) = delete;
+
+  const CaptionLine* begin() const { return lines_.data(); }
+  const CaptionLine* end() const { return lines_.data() + count_; }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const CaptionLine& operator[](size_t i) const { return lines_[i]; }
+
+  // Beyond three lines: ignored.
+  void add(const CaptionLine& line) {
+    if (count_ < lines_.size()) lines_[count_++] = line;
+  }
+  // Takes over the text of a caption that ends with this frame.
+  void keep(std::vector<std::string>&& text) { ended_ = std::move(text); }
+
+ private:
+  std::array<CaptionLine, 3> lines_{};
+  size_t count_ = 0;
+  std::vector<std::string> ended_;
 };
 
 // Breaks `text` (display text; '|' shows as a space) into one to four lines of about equal length
@@ -35,8 +67,8 @@ void show_caption(CaptionState& caption, std::string_view text, int32_t speed,
 
 // The lines to draw this frame; steps the fades once per line drawn and ends the caption once it
 // has faded out after its display time.
-std::vector<CaptionLine> caption_draw_list(CaptionState& caption, int32_t speed, float frame_step,
-                                           CaptionClock::time_point now = CaptionClock::now());
+CaptionDrawList caption_draw_list(CaptionState& caption, int32_t speed, float frame_step,
+                                  CaptionClock::time_point now = CaptionClock::now());
 
 // Seconds a caption of `byte_count` game-text bytes stays before fading out.
 float caption_duration(size_t byte_count, int32_t speed);

@@ -20,7 +20,11 @@ struct GlyphQuad {
 };
 
 // The cell of a byte: column b mod 16, row b div 16, row 0 at the top.
-std::array<float, 4> glyph_cell(unsigned char byte);
+inline std::array<float, 4> glyph_cell(unsigned char byte) {
+  const float s = static_cast<float>(byte & 15u) / FONT_GRID;
+  const float t = static_cast<float>(byte >> 4u) / FONT_GRID;
+  return {s, t, s + 1.0f / FONT_GRID, t + 1.0f / FONT_GRID};
+}
 
 // Calls f(GlyphQuad) for each glyph of `text`, as layout_text lays them out, without copying the
 // text: the menu pages draw their rows every frame.

@@ -14,7 +14,8 @@ namespace quorin::ui {
 void push_text(gfx::FrameBuilder& frame, float x, float y, std::string_view text, const gfx::Color& color,
                gfx::BlendCode src, gfx::BlendCode dst, float scale);
 
-// Each caption's backdrop, then its white text, both alpha-blended.
+// The caption's backdrop, then its white text, both alpha-blended.
+void push_caption(gfx::FrameBuilder& frame, const PlacedCaption& caption);
 void push_captions(gfx::FrameBuilder& frame, const std::vector<PlacedCaption>& captions);
 
 }  // namespace quorin::ui

@@ -1,7 +1,7 @@
 #include "ui/text_wrap.h"
 
-#include "base/unicode.h"
 #include "base/game_text.h"
+#include "base/unicode.h"
 
 namespace quorin::ui {
 
@@ -32,6 +32,14 @@ std::vector<std::vector<std::string>> wrap_history_lines(const std::deque<std::s
   out.reserve(history.size());
   for (const std::string& entry : history) out.push_back(wrap_words(entry, HISTORY_WRAP_WIDTH));
   return out;
+}
+
+const std::vector<std::vector<std::string>>& HistoryLayout::lines(const std::deque<std::string>& history) {
+  if (history != source_) {
+    source_ = history;
+    wrapped_ = wrap_history_lines(history);
+  }
+  return wrapped_;
 }
 
 void add_journal_entry(std::vector<std::string>& lines, std::vector<bool>& seen, uint32_t id, std::string_view text) {

@@ -5,6 +5,9 @@
 #include "engine/scene/click_actions.h"
 #include "engine/scene/texture_loading.h"
 #include "gfx/quad_types.h"
+#include "picture_writer/picture_writer.h"
+
+#include <fstream>
 
 namespace quorin {
 namespace {
@@ -135,6 +138,51 @@ TEST_F(ViewSwitch, MissingPicturesEmptyTheirSlotsExceptBlack) {
   load_texture(engine(), gfx::SLOT_OVERLAY, "gone.jpg");
   EXPECT_FALSE(slots[gfx::SLOT_OVERLAY].filled);
   EXPECT_TRUE(log.contains("DEBUG quorin::engine LoadTexture: texture gone.jpg not loaded"));
+}
+
+// The twelve pictures of a node are decoded side by side; each slot must still get its own picture
+// (or be emptied) and the failures log in slot order.
+TEST_F(ViewSwitch, NodeSwitchFillsEachSlotWithItsOwnPicture) {
+  namespace pw = picture_writer;
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  auto picture = [](uint32_t w, uint32_t h) {
+    return pw::RgbaPicture{std::vector<uint8_t>(size_t{w} * h * 4, 90), w, h};
+  };
+  Node& node = world().nodes[1];
+  for (uint32_t i = 0; i < NODE_FACES; ++i) {
+    node.faces[i] = "f" + std::to_string(i) + ".jpg";
+    node.masks[i] = "f" + std::to_string(i) + "_msk.tga";
+  }
+  // Sizes differ per face, so a picture in the wrong slot shows; larger files are decoded first.
+  for (uint32_t i : {0u, 2u, 3u, 5u}) write(node.faces[i], *pw::encode_jpeg(picture(8 * (i + 1), 8)));
+  write(node.faces[4], {0xFF, 0xD8, 0xFF, 0x00});  // a broken JPEG
+  for (uint32_t i : {1u, 3u}) write(node.masks[i], pw::encode_tga(picture(4, 2 * (i + 1)), {}));
+  node.masks[5] = "black.jpg";
+  auto& slots = engine().renderer.frame.slots;
+  for (uint32_t s = 0; s < 12; ++s) slots[s] = {true, 1, 1};
+
+  testing::LogCapture log("debug");
+  run("qrSwitch(2000, 'hall')");  // enters its node "door"
+  for (uint32_t i = 0; i < NODE_FACES; ++i) {
+    const gfx::SlotInfo face = slots[gfx::SLOT_FACES + i];
+    const bool face_loaded = i != 1 && i != 4;
+    EXPECT_EQ(face.filled, face_loaded) << "face " << i;
+    if (face_loaded) EXPECT_EQ(face.width, 8 * (i + 1)) << "face " << i;
+    const gfx::SlotInfo mask = slots[gfx::SLOT_MASKS + i];
+    EXPECT_EQ(mask.filled, i == 1 || i == 3 || i == 5) << "mask " << i;
+    if (i == 1 || i == 3) EXPECT_EQ(mask.height, 2 * (i + 1)) << "mask " << i;
+  }
+  EXPECT_EQ(slots[gfx::SLOT_MASKS + 5].width, 16u);
+  std::vector<std::string> failures;
+  for (const std::string& line : engine_lines(log, "DEBUG"))
+    if (line.starts_with("LoadTexture")) failures.push_back(line);
+  EXPECT_EQ(failures, (std::vector<std::string>{
+                          "LoadTexture: texture f0_msk.tga not loaded", "LoadTexture: texture f1.jpg not loaded",
+                          "LoadTexture: texture f2_msk.tga not loaded", "LoadTexture: texture f4.jpg not loaded",
+                          "LoadTexture: texture f4_msk.tga not loaded"}));
 }
 
 TEST_F(ViewSwitch, TextureUpdateReloadsTheFaceAndItsMask) {

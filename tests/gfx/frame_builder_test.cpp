@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace quorin::gfx {
 namespace {
@@ -237,6 +238,89 @@ TEST(SceneQuad, HalfAPixelOfToleranceKeepsTheViewport) {
   frame.mapping_override = MappingOverride{1.25f, 0.9375f, -0.51f, 0};
   frame.push_scene_quad(0, BLEND_ONE, BLEND_ZERO, WHITE, CAMERA, {}, {});
   EXPECT_EQ(frame.draw_batches[0].viewport.x, 0.0f);
+}
+
+// A run of scene quads must leave exactly the vertices and batches of its quads pushed one by one,
+// including merging onto (or starting after) what the frame already holds.
+TEST(SceneQuads, ARunEqualsItsQuadsPushedOneByOne) {
+  struct Case {
+    const char* name;
+    uint32_t slot;
+    std::optional<MappingOverride> mapping;
+    bool same_kind_before;  // a quad of the run's kind already ends the frame
+  };
+  const Case cases[] = {
+      {"inside the target", 0, std::nullopt, false},
+      {"squeezed into a full viewport", 0, MappingOverride{1.5f, 1.5f, -128, -96}, false},
+      {"empty slot falls back to white", 5, std::nullopt, false},
+      {"extends the frame's last batch", 30, std::nullopt, true},
+  };
+  auto quad = [](size_t i, std::array<Vec3, 4>& c, std::array<Vec2, 4>& uv) {
+    const float f = static_cast<float>(i);
+    c = {Vec3{f, 1, 2 + f}, Vec3{-1, f * 0.5f, 3}, Vec3{-1, -1, 4 - f}, Vec3{0.3f * f, -1, 5}};
+    uv = {Vec2{f, 0}, Vec2{1, 0.25f * f}, Vec2{1, 1}, Vec2{0, f + 0.5f}};
+  };
+  const Color tint{0.2f, 0.4f, 0.6f, 0.8f};
+  for (const Case& c : cases) {
+    FrameBuilder one = builder(1280, 720), run = builder(1280, 720);
+    for (FrameBuilder* f : {&one, &run}) {
+      f->fsr_enabled = true;
+      f->mapping_override = c.mapping;
+      f->push_screen_rect(24, BLEND_ONE, BLEND_ONE, WHITE, {0, 0, 8, 8}, FULL_UV);
+      if (c.same_kind_before) f->push_scene_quad(c.slot, BLEND_SRC_ALPHA, BLEND_ONE, tint, CAMERA, {}, {});
+    }
+    for (size_t i = 0; i < 5; ++i) {
+      std::array<Vec3, 4> corners;
+      std::array<Vec2, 4> uvs;
+      quad(i, corners, uvs);
+      one.push_scene_quad(c.slot, BLEND_SRC_ALPHA, BLEND_ONE, tint, CAMERA, corners, uvs);
+    }
+    run.push_scene_quads(c.slot, BLEND_SRC_ALPHA, BLEND_ONE, tint, CAMERA, 5, quad);
+
+    ASSERT_EQ(run.quad_vertices.size(), one.quad_vertices.size()) << c.name;
+    for (size_t v = 0; v < one.quad_vertices.size(); ++v) {
+      EXPECT_EQ(run.quad_vertices[v].pos, one.quad_vertices[v].pos) << c.name << " vertex " << v;
+      EXPECT_EQ(run.quad_vertices[v].uv, one.quad_vertices[v].uv) << c.name << " vertex " << v;
+      EXPECT_EQ(run.quad_vertices[v].color, one.quad_vertices[v].color) << c.name << " vertex " << v;
+    }
+    ASSERT_EQ(run.draw_batches.size(), one.draw_batches.size()) << c.name;
+    EXPECT_EQ(one.draw_batches.size(), 2u) << c.name;
+    for (size_t b = 0; b < one.draw_batches.size(); ++b)
+      EXPECT_TRUE(same_batch(run.draw_batches[b], one.draw_batches[b])) << c.name << " batch " << b;
+  }
+}
+
+TEST(SceneQuads, AnEmptyRunAddsNothing) {
+  FrameBuilder frame = builder(1280, 720);
+  frame.push_scene_quads(0, BLEND_ONE, BLEND_ZERO, WHITE, CAMERA, 0,
+                         [](size_t, std::array<Vec3, 4>&, std::array<Vec2, 4>&) { FAIL(); });
+  EXPECT_TRUE(frame.quad_vertices.empty());
+  EXPECT_TRUE(frame.draw_batches.empty());
+}
+
+// Text and interface rectangles go out as runs; a run must equal its rectangles pushed one by one.
+TEST(ScreenRects, ARunEqualsItsRectsPushedOneByOne) {
+  for (const std::optional<MappingOverride>& mapping :
+       {std::optional<MappingOverride>{}, std::optional<MappingOverride>{MappingOverride{1.25f, 0.75f, -3, 17}}}) {
+    FrameBuilder one = builder(1366, 768), run = builder(1366, 768);
+    auto rect = [](size_t i) { return std::array<float, 4>{10.0f * i, 7, 10.0f * i + 16.5f, 23}; };
+    auto uv = [](size_t i) { return std::array<float, 4>{i / 16.0f, 0.25f, (i + 1) / 16.0f, 0.3125f}; };
+    for (FrameBuilder* f : {&one, &run}) f->mapping_override = mapping;
+    for (size_t i = 0; i < 4; ++i) one.push_screen_rect(24, BLEND_SRC_ALPHA, BLEND_ONE, WHITE, rect(i), uv(i));
+    size_t next = 0;
+    run.push_screen_rects(24, BLEND_SRC_ALPHA, BLEND_ONE, WHITE, 4,
+                          [&](std::array<float, 4>& r, std::array<float, 4>& t) {
+                            r = rect(next);
+                            t = uv(next++);
+                          });
+    ASSERT_EQ(run.quad_vertices.size(), one.quad_vertices.size());
+    for (size_t v = 0; v < one.quad_vertices.size(); ++v) {
+      EXPECT_EQ(run.quad_vertices[v].pos, one.quad_vertices[v].pos) << v;
+      EXPECT_EQ(run.quad_vertices[v].uv, one.quad_vertices[v].uv) << v;
+    }
+    ASSERT_EQ(run.draw_batches.size(), 1u);
+    EXPECT_TRUE(same_batch(run.draw_batches[0], one.draw_batches[0]));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace quorin::ui {
 namespace {
@@ -158,6 +159,21 @@ TEST(CaptionDrawList, ANewCaptionRestartsTheFadeIn) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].text, "second");
   EXPECT_NEAR(lines[0].alpha, 0.05f, 1e-6f);
+}
+
+// The lines view the caption's text; on the frame that ends the caption they must still read it.
+TEST(CaptionDrawList, TheLastFrameStillReadsItsText) {
+  CaptionState caption;
+  const std::string text = "a caption line long enough to live on the heap, not inside the string";
+  show_caption(caption, text, 50, T0);
+  const auto after = T0 + milliseconds(int(caption.duration * 1000) + 10);
+  caption.fade = 0.999f;
+  CaptionDrawList last = caption_draw_list(caption, 50, 1.0f, after);
+  ASSERT_TRUE(caption.lines.empty()) << "this frame ends the caption";
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].text, text);
+  const CaptionDrawList moved = std::move(last);
+  EXPECT_EQ(moved[0].text, text);
 }
 
 }  // namespace

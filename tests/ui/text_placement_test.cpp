@@ -77,5 +77,29 @@ TEST(PushCaptions, BackdropThenTextIntoTheFrame) {
   EXPECT_FLOAT_EQ(frame.quad_vertices[6].pos[1], 1 - 2.0f * 728 / 768);
 }
 
+// Text goes out as one run per string; its quads must be those of its laid-out glyphs pushed one
+// by one, under the screen mapping and with the characters Latin-1 cannot hold shown as '?'.
+TEST(PushText, SameQuadsAsItsGlyphsPushedOneByOne) {
+  for (const float scale : {1.0f, 1.5f}) {
+    gfx::FrameBuilder run, one;
+    for (gfx::FrameBuilder* f : {&run, &one}) {
+      f->set_target_size(1920, 1080);
+      f->slots[gfx::SLOT_FONT].filled = true;
+    }
+    const std::string_view text = "A\xC3\xA9 \xE2\x82\xAC!";
+    push_text(run, 30, 40, text, {1, 0.5f, 0, 1}, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE, scale);
+    for (const GlyphQuad& g : layout_text(30, 40, text, scale))
+      one.push_screen_rect(gfx::SLOT_FONT, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE, {1, 0.5f, 0, 1}, g.rect, g.uv);
+    ASSERT_EQ(run.quad_vertices.size(), 5u * 6);
+    ASSERT_EQ(run.quad_vertices.size(), one.quad_vertices.size());
+    for (size_t v = 0; v < one.quad_vertices.size(); ++v) {
+      EXPECT_EQ(run.quad_vertices[v].pos, one.quad_vertices[v].pos) << scale << " vertex " << v;
+      EXPECT_EQ(run.quad_vertices[v].uv, one.quad_vertices[v].uv) << scale << " vertex " << v;
+    }
+    ASSERT_EQ(run.draw_batches.size(), 1u);
+    EXPECT_EQ(run.draw_batches[0].count, one.draw_batches[0].count);
+  }
+}
+
 }  // namespace
 }  // namespace quorin::ui

@@ -97,5 +97,21 @@ TEST(JournalEntry, ShortSeenListGrowsInsteadOfOverrunning) {
   EXPECT_TRUE(seen[500]);
 }
 
+// Kept between frames: whatever changed in the history since the last call shows.
+TEST(HistoryLayout, FollowsEveryChangeOfTheHistory) {
+  HistoryLayout layout;
+  std::deque<std::string> history = {"one", "two"};
+  EXPECT_EQ(layout.lines(history), wrap_history_lines(history));
+  history.push_back("three");
+  EXPECT_EQ(layout.lines(history), wrap_history_lines(history));
+  history.pop_front();  // full: the oldest goes as a new one comes
+  history.push_back("three");
+  EXPECT_EQ(layout.lines(history), wrap_history_lines(history));
+  history[0] = "TWO";  // same count, other text
+  EXPECT_EQ(layout.lines(history), wrap_history_lines(history));
+  history.clear();
+  EXPECT_TRUE(layout.lines(history).empty());
+}
+
 }  // namespace
 }  // namespace quorin::ui

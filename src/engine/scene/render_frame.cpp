@@ -86,6 +86,7 @@ void render_frame(Engine& engine, bool present) {
   state.journal_lines = engine.journal_state.lines;
   state.journal_first_line = engine.journal_state.first_line;
   state.message_history = &engine.message_history;
+  state.history_layout = &engine.history_layout;
   state.caption = &engine.caption_state;
   const bool cutscene_ended = cutscene && advance_cutscene(engine);
   engine.renderer.boost = render::compose_frame(engine.renderer.frame, state);

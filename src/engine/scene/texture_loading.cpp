@@ -3,29 +3,30 @@
 #include "base/log.h"
 #include "engine/state/engine.h"
 #include "imgload/decode_image.h"
+#include "imgload/picture_batch.h"
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace quorin {
 namespace {
 
 constexpr uint32_t BLACK_SIDE = 16;
+// A node switch decodes twelve pictures; more threads than that would idle.
+constexpr unsigned MAX_DECODE_THREADS = 12;
 
-std::optional<DecodedPicture> read_picture(const AssetSource& assets, AssetKind kind, std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  const auto bytes = assets.read_asset(name);
-  if (!bytes) return std::nullopt;
-  return decode_image(kind, *bytes);
+bool is_picture(AssetKind kind) { return kind == AssetKind::Jpg || kind == AssetKind::Tga; }
+
+PictureJob read_picture(const AssetSource& assets, AssetKind kind, std::string_view name) {
+  PictureJob job{kind, std::nullopt};
+  if (!name.empty()) job.bytes = assets.read_asset(name);
+  return job;
 }
 
-}  // namespace
-
-void load_texture(Engine& engine, uint32_t slot, std::string_view name) {
-  const AssetKind kind = engine.archive.asset_kind(name);
-  if (kind != AssetKind::Jpg && kind != AssetKind::Tga) return;
-
-  if (const auto picture = read_picture(engine.archive, kind, name)) {
+void place_picture(Engine& engine, uint32_t slot, std::string_view name, const std::optional<DecodedPicture>& picture) {
+  if (picture) {
     gfx::upload_texture(engine.renderer, slot, {picture->rgba, picture->width, picture->height});
     return;
   }
@@ -38,6 +39,32 @@ void load_texture(Engine& engine, uint32_t slot, std::string_view name) {
   }
   log::debug(log::Target::Engine, "LoadTexture: texture {} not loaded", name);
   gfx::free_texture(engine.renderer, slot);
+}
+
+}  // namespace
+
+void load_texture(Engine& engine, uint32_t slot, std::string_view name) {
+  const AssetKind kind = engine.archive.asset_kind(name);
+  if (!is_picture(kind)) return;
+  PictureJob job = read_picture(engine.archive, kind, name);
+  std::optional<DecodedPicture> picture;
+  if (job.bytes) picture = decode_image(kind, *job.bytes);
+  place_picture(engine, slot, name, picture);
+}
+
+void load_textures(Engine& engine, std::span<const TextureLoad> loads) {
+  std::vector<PictureJob> jobs;
+  std::vector<TextureLoad> pictures;
+  for (const TextureLoad& load : loads) {
+    const AssetKind kind = engine.archive.asset_kind(load.name);
+    if (!is_picture(kind)) continue;
+    jobs.push_back(read_picture(engine.archive, kind, load.name));
+    pictures.push_back(load);
+  }
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_DECODE_THREADS);
+  // The calling thread decodes too while it waits, so one thread fewer is started.
+  PictureBatch batch(std::move(jobs), threads - 1);
+  for (size_t i = 0; i < pictures.size(); ++i) place_picture(engine, pictures[i].slot, pictures[i].name, batch.take(i));
 }
 
 }  // namespace quorin

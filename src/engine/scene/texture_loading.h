@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace quorin {
@@ -13,5 +14,14 @@ struct Engine;
 // picture that cannot be read or decoded empties the slot (drawn white), except "black.jpg", which
 // becomes 16 x 16 opaque black.
 void load_texture(Engine& engine, uint32_t slot, std::string_view name);
+
+struct TextureLoad {
+  uint32_t slot = 0;
+  std::string_view name;
+};
+
+// As load_texture for each, in the given order, but the reads come first and the pictures are
+// decoded side by side on worker threads; uploads stay on the calling thread.
+void load_textures(Engine& engine, std::span<const TextureLoad> loads);
 
 }  // namespace quorin

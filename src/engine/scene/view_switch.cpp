@@ -91,10 +91,12 @@ void switch_to_node(Engine& engine) {
   const std::array<std::string, NODE_FACES> faces = node.faces;
   const std::array<std::string, NODE_FACES> masks = node.masks;
   const std::string footstep = node.footstep;
+  std::array<TextureLoad, 2 * NODE_FACES> loads;
   for (uint32_t i = 0; i < NODE_FACES; ++i) {
-    load_texture(engine, gfx::SLOT_FACES + i, faces[i]);
-    load_texture(engine, gfx::SLOT_MASKS + i, masks[i]);
+    loads[2 * i] = {gfx::SLOT_FACES + i, faces[i]};
+    loads[2 * i + 1] = {gfx::SLOT_MASKS + i, masks[i]};
   }
+  load_textures(engine, loads);
 
   World& world = engine.world;
   if (Room* room = current_room(world)) room->entry_node = node_id;

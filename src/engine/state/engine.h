@@ -18,6 +18,7 @@
 #include "render/ambience_blend.h"
 #include "render/sky_dome.h"
 #include "script/lua_state.h"
+#include "ui/text_wrap.h"
 #include "video/video_player.h"
 
 #include <array>
@@ -66,6 +67,7 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   std::optional<VideoPlayer> video_player;
   std::vector<render::SkyVertex> sky_dome;
   render::AmbienceBlend ambience_blend;
+  ui::HistoryLayout history_layout;
   Clock::time_point frame_clock = Clock::now();
   Clock::time_point timer_clock = Clock::now();
   LaunchOptions launch_options;
