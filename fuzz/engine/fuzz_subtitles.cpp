@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a subtitle file.
-#include "engine/subtitles.h"
+#include "engine/sound/subtitles.h"
 
 #include <cstdlib>
 #include <string_view>
