@@ -12,9 +12,6 @@
 #include "engine/screens/options_page.h"
 #include "engine/screens/prompts.h"
 #include "engine/state/engine.h"
-#include "engine/state/not_built.h"
-
-#include <fmt/format.h>
 
 #include <optional>
 #include <utility>
@@ -23,10 +20,6 @@ namespace quorin {
 namespace {
 
 constexpr int32_t HINT_LEAVE = 4;
-
-bool owns_its_pointer(ViewState view) {
-  return view == VIEW_INVENTORY || view == VIEW_MENU || view == VIEW_PROMPT || view == VIEW_JOURNAL;
-}
 
 void scene_click(Engine& engine) {
   if (engine.world.view_state == VIEW_NODE && engine.settings.QUICKMODE) {
@@ -72,10 +65,6 @@ void journal_click(Engine& engine) {
   }
 }
 
-void log_unrouted(uint8_t button, uint8_t action, ViewState view) {
-  log_not_built(fmt::format("route_mouse({}, {}) in view {}", button, action, static_cast<uint32_t>(view)));
-}
-
 // A right release on a port-option row steps it backwards.
 void step_back_port_option(Engine& engine) {
   const uint32_t page = engine.menu_state.page;
@@ -101,8 +90,6 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
       menu_action(engine, true);
     } else if (view == VIEW_PROMPT) {
       route_menu_click(engine, true);
-    } else if (owns_its_pointer(view)) {
-      log_unrouted(button, action, view);
     } else {
       scene_click(engine);
     }
@@ -117,8 +104,6 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
       step_back_port_option(engine);
     } else if (view == VIEW_PROMPT) {
       // Only a pick leaves a prompt.
-    } else if (owns_its_pointer(view)) {
-      log_unrouted(button, action, view);
     } else if (carries_items(engine.world)) {
       open_inventory(engine);
     }
@@ -132,8 +117,6 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
     menu_action(engine, false);
   } else if (view == VIEW_PROMPT) {
     route_menu_click(engine, false);
-  } else if (owns_its_pointer(view)) {
-    log_unrouted(button, action, view);
   }
 }
 
