@@ -1,4 +1,4 @@
-// Quick saves and quick loads of the sample game, through the run hooks.
+// Quick saves and quick loads of the sample game, through the run hooks and the F5 and F7 keys.
 #include "base/file_io.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -20,11 +20,14 @@ class SampleSaves : public ::testing::Test {
   }
 
   // Runs the sample with the Lua at the main loop's start and quits after a few frames.
-  testing::ProcessResult run(const std::string& exec) const {
-    const std::vector<std::string> argv = {
+  testing::ProcessResult run(const std::string& exec, const std::string& input = "") const {
+    std::vector<std::string> argv = {
         testing::quorin_run_path(),   "--game", SAMPLE_GAME_DIR, "--windowed", "1024x768", "--exec", exec, "--shot",
         (dir_ / "shot.png").string(), "3"};
-    return testing::run_process(argv, testing::game_run_options(dir_.path()));
+    if (!input.empty()) argv.insert(argv.end(), {"--input", input});
+    testing::ProcessOptions options = testing::game_run_options(dir_.path());
+    options.env["WICKMERE_NO_MENU"] = "1";  // the menu's fade would count frames before the --exec
+    return testing::run_process(argv, options);
   }
 
   std::filesystem::path slot(const char* name) const { return dir_ / "data" / "quorin-run" / name; }
@@ -79,6 +82,20 @@ TEST_F(SampleSaves, ABadQuickSaveIsRefusedAndPlayGoesOn) {
   // Nothing was stopped or taken: no snapshot, the refused file as it was.
   EXPECT_FALSE(std::filesystem::exists(slot("quorin.000")));
   EXPECT_EQ(text_of("quorin.011"), R"({"label":"quicksave","globals":[["a",1.0])");
+}
+
+TEST_F(SampleSaves, TheQuickSaveAndQuickLoadKeys) {
+  const testing::ProcessResult first = run("roof_seen = 1 qrSwitch(2000, 'wickmere_roof') take_key()", "2:key:F5");
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_NE(first.err.find("feedback: Game saved"), std::string::npos) << first.err;
+  const std::string saved = text_of("quorin.011");
+  EXPECT_NE(saved.find(R"(["key_taken",1.0])"), std::string::npos) << saved;
+
+  // F7 in a new run: the second of black is cut short by the run's end, and the load goes on.
+  const testing::ProcessResult second = run("", "2:key:F7");
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_NE(second.err.find("feedback: Game loaded"), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("Switching to ROOM 'wickmere_roof'"), std::string::npos) << second.err;
 }
 
 }  // namespace
