@@ -66,7 +66,6 @@ struct Scene {
     st.fx.lightning_start = &lightning;
     st.fx.flicker_start = &flicker;
     st.message_history = &history;
-    st.history_layout = &history_layout;
     st.cursor_pos = {900, 500};
     st.sky = {&blend, {311, 311, 317}, dome};
   }
@@ -108,6 +107,11 @@ struct Scene {
     settings.port.HISTORY = true;
     st.history_key_held = true;
   }
+
+  // The engine's step before composing: the history page re-wrapped only when it changed.
+  void step_history() {
+    if (st.history_key_held) st.history_lines = &history_layout.lines(history);
+  }
 };
 
 // On a shared machine the fastest repetition is the one least disturbed by others.
@@ -117,11 +121,13 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 void run_frames(benchmark::State& state, Scene& scene) {
   auto one_frame = [&] {
     scene.frame.clear_frame();
+    scene.step_history();
     compose_frame(scene.frame, scene.st);
     gfx::submit_frame(scene.frame, scene.backend, {});
   };
   // Warm: the lists reach their size and the text is laid out once.
   scene.frame.clear_frame();
+  scene.step_history();
   compose_frame(scene.frame, scene.st);
   const size_t quads = scene.frame.quad_vertices.size() / 6, batches = scene.frame.draw_batches.size();
   gfx::submit_frame(scene.frame, scene.backend, {});

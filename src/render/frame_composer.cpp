@@ -45,15 +45,7 @@ SceneInputs scene_inputs(const FrameState& st) {
   return in;
 }
 
-void draw_node(gfx::FrameBuilder& frame, const FrameState& st, bool look) {
-  const Settings& s = *st.settings;
-  if (look && st.motion_enabled && !s.QUICKMODE && !st.input_locked) {
-    const float scale = frame.ui_scale;
-    const LookPointer pointer{st.cursor_pos.x / scale, (st.cursor_pos.y - frame.ui_offset.y) / scale,
-                              frame.target_size.x / scale};
-    update_look(*st.camera, pointer, s.ALT_CONTROL && st.mouse_grabbed, static_cast<uint32_t>(s.CAM_SPEED),
-                st.frame_step);
-  }
+void draw_node(gfx::FrameBuilder& frame, const FrameState& st) {
   SceneInputs in = scene_inputs(st);
   draw_node_view(frame, in);
 }
@@ -75,7 +67,7 @@ void draw_menu_view(gfx::FrameBuilder& frame, const FrameState& st) {
 void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st) {
   switch (st.world->prev_view_state) {
     case VIEW_NODE:
-      return draw_node(frame, st, false);
+      return draw_node(frame, st);
     case VIEW_ZOOM:
       return draw_zoom(frame, st);
     case VIEW_INVENTORY:
@@ -158,8 +150,7 @@ void draw_captions(gfx::FrameBuilder& frame, const FrameState& st) {
 
 void draw_history(gfx::FrameBuilder& frame, const FrameState& st) {
   std::optional<ui::HistoryLayout> fresh;  // an empty deque allocates, so only when needed
-  ui::HistoryLayout& layout = st.history_layout ? *st.history_layout : fresh.emplace();
-  const auto& wrapped = layout.lines(*st.message_history);
+  const auto& wrapped = st.history_lines ? *st.history_lines : fresh.emplace().lines(*st.message_history);
   const size_t first = first_history_entry(wrapped);
   push_full_target(frame, gfx::SLOT_WHITE, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, {0, 0, 0, 0.85f});
   if (first == wrapped.size()) {
@@ -191,6 +182,30 @@ void advance_fov(float& fov, uint32_t& swing_dir, bool swing, float base_fov) {
     fov -= FOV_SWING_STEP;
     if (fov < FOV_SWING_MIN) swing_dir = 1;
   }
+}
+
+bool shows_node_view(ViewState view) {
+  switch (view) {
+    case VIEW_CUTSCENE:
+    case VIEW_ZOOM:
+    case VIEW_INVENTORY:
+    case VIEW_OVERLAY:
+    case VIEW_MENU:
+    case VIEW_PROMPT:
+    case VIEW_JOURNAL:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void step_look(CameraState& camera, const gfx::FrameBuilder& frame, const FrameState& st) {
+  const Settings& s = *st.settings;
+  if (!shows_node_view(st.world->view_state) || !st.motion_enabled || s.QUICKMODE || st.input_locked) return;
+  const float scale = frame.ui_scale;
+  const LookPointer pointer{st.cursor_pos.x / scale, (st.cursor_pos.y - frame.ui_offset.y) / scale,
+                            frame.target_size.x / scale};
+  update_look(camera, pointer, s.ALT_CONTROL && st.mouse_grabbed, static_cast<uint32_t>(s.CAM_SPEED), st.frame_step);
 }
 
 float gamma_boost(int32_t gamma) {
@@ -241,7 +256,7 @@ float compose_frame(gfx::FrameBuilder& frame, const FrameState& st) {
       draw_journal(frame, st);
       break;
     default:
-      draw_node(frame, st, true);
+      draw_node(frame, st);
       break;
   }
   if (captions && st.caption) draw_captions(frame, st);

@@ -34,7 +34,7 @@ inline constexpr size_t HISTORY_PAGE_LINES = 32;
 struct FrameState {
   const World* world = nullptr;
   const Settings* settings = nullptr;
-  CameraState* camera = nullptr;
+  const CameraState* camera = nullptr;
   float fov = 45;
   FadeProgress fade;
   FaceEffects fx;  // switches, tint and clocks; filled from the settings by compose_frame
@@ -58,13 +58,21 @@ struct FrameState {
   std::span<const std::string> journal_lines;
   uint32_t journal_first_line = 0;
   const std::deque<std::string>* message_history = nullptr;
-  ui::HistoryLayout* history_layout = nullptr;  // kept between frames; none: wrapped afresh
-  ui::CaptionState* caption = nullptr;          // its fades step once per frame that draws captions
+  // The history wrapped by the engine's layout cache; none: wrapped afresh for this frame.
+  const std::vector<std::vector<std::string>>* history_lines = nullptr;
+  ui::CaptionState* caption = nullptr;  // its fades step once per frame that draws captions
 };
 
 // Advances the field-of-view swing one step (switch 1035), or holds the field of view at base_fov.
 // The engine calls it once per composed frame, before composing.
 void advance_fov(float& fov, uint32_t& swing_dir, bool swing, float base_fov);
+
+// True for the views composed as the node panorama (the node view and any view without one of its own).
+bool shows_node_view(ViewState view);
+
+// The free look's turn for this frame, in the node view only and while the player may look. The
+// engine calls it once per composed frame, just before composing, so the frame shows the turned camera.
+void step_look(CameraState& camera, const gfx::FrameBuilder& frame, const FrameState& state);
 
 // The boost of a GAMMA value: 0, 0.33, 0.66 or 1.0.
 float gamma_boost(int32_t gamma);

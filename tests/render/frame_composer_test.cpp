@@ -249,8 +249,35 @@ TEST_F(ComposeTest, LookFollowsThePointerOnlyInAFreeNodeView) {
     settings.QUICKMODE = c.quick;
     state.motion_enabled = c.motion;
     state.cursor_pos = {1, 384};  // at the left edge
-    for (int i = 0; i < 10; ++i) compose();
+    for (int i = 0; i < 10; ++i) step_look(camera, frame, state);
     EXPECT_EQ(camera.yaw != CameraState{}.yaw, c.turns) << c.view << c.locked << c.quick << c.motion;
+  }
+}
+
+// The pointer at the edge would turn the camera if composing stepped the look.
+TEST_F(ComposeTest, ComposingTheSameStateTwicePushesTheSameQuads) {
+  state.cursor_pos = {1, 384};
+  state.history_key_held = true;
+  settings.port.HISTORY = true;
+  history = {"a message long enough to be wrapped over more than one line of the history page, twice over"};
+  for (const ViewState view :
+       {VIEW_NODE, VIEW_ZOOM, VIEW_INVENTORY, VIEW_OVERLAY, VIEW_MENU, VIEW_PROMPT, VIEW_JOURNAL, VIEW_CUTSCENE}) {
+    world.view_state = view;
+    world.prev_view_state = VIEW_NODE;
+    const CameraState before = camera;
+    const std::vector<PushedQuad> first = compose();
+    const std::vector<PushedQuad> second = compose();
+    ASSERT_EQ(first.size(), second.size()) << view;
+    for (size_t i = 0; i < first.size(); ++i) {
+      EXPECT_EQ(first[i].slot, second[i].slot) << view << " quad " << i;
+      EXPECT_EQ(first[i].src, second[i].src) << view << " quad " << i;
+      EXPECT_EQ(first[i].dst, second[i].dst) << view << " quad " << i;
+      EXPECT_EQ(first[i].color, second[i].color) << view << " quad " << i;
+      EXPECT_EQ(first[i].box, second[i].box) << view << " quad " << i;
+      EXPECT_EQ(first[i].uv, second[i].uv) << view << " quad " << i;
+    }
+    EXPECT_EQ(camera.yaw, before.yaw) << view;
+    EXPECT_EQ(camera.pitch, before.pitch) << view;
   }
 }
 

@@ -86,9 +86,12 @@ void render_frame(Engine& engine, bool present) {
   state.journal_lines = engine.journal_state.lines;
   state.journal_first_line = engine.journal_state.first_line;
   state.message_history = &engine.message_history;
-  state.history_layout = &engine.history_layout;
+  if (state.history_key_held && settings.port.HISTORY) {
+    state.history_lines = &engine.history_layout.lines(engine.message_history);
+  }
   state.caption = &engine.caption_state;
   const bool cutscene_ended = cutscene && advance_cutscene(engine);
+  render::step_look(engine.camera, engine.renderer.frame, state);
   engine.renderer.boost = render::compose_frame(engine.renderer.frame, state);
   if (cutscene_ended) end_cutscene(engine);
   gfx::present_frame(engine.renderer, present);
