@@ -63,8 +63,8 @@ struct Scene {
     st.fov = 45;
     st.fade = {&fade_alpha, &fade_active};
     st.fx.now = lightning;
-    st.fx.lightning_start = &lightning;
-    st.fx.flicker_start = &flicker;
+    st.fx.lightning_start = lightning;
+    st.fx.flicker_start = flicker;
     st.message_history = &history;
     st.cursor_pos = {900, 500};
     st.sky = {&blend, {311, 311, 317}, dome};

@@ -25,6 +25,22 @@ void push_text(gfx::FrameBuilder& frame, float x, float y, std::string_view text
   ui::push_text(frame, x, y, text, color, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, 1);
 }
 
+FaceEffects face_effects(const FrameState& st) {
+  const Settings& s = *st.settings;
+  FaceEffects fx = st.fx;
+  fx.night = s.fx[FX_NIGHT];
+  fx.rain = s.fx[FX_RAIN];
+  fx.firelight = s.fx[FX_FIRELIGHT];
+  fx.dim_flicker = s.fx[FX_DIM_FLICKER];
+  return fx;
+}
+
+// Whether this frame's layers include the node panorama, as the view or under a prompt or overlay.
+bool draws_node_faces(const World& world) {
+  if (shows_node_view(world.view_state)) return true;
+  return (world.view_state == VIEW_PROMPT || world.view_state == VIEW_OVERLAY) && world.prev_view_state == VIEW_NODE;
+}
+
 SceneInputs scene_inputs(const FrameState& st) {
   const Settings& s = *st.settings;
   SceneInputs in;
@@ -34,11 +50,7 @@ SceneInputs scene_inputs(const FrameState& st) {
   in.fov = st.fov;
   in.show_outlines = s.show_hotspots || (st.hotspot_key_held && !st.input_locked);
   in.wall_seconds = st.wall_seconds;
-  in.fx = st.fx;
-  in.fx.night = s.fx[FX_NIGHT];
-  in.fx.rain = s.fx[FX_RAIN];
-  in.fx.firelight = s.fx[FX_FIRELIGHT];
-  in.fx.dim_flicker = s.fx[FX_DIM_FLICKER];
+  in.fx = face_effects(st);
   in.fade = st.fade;
   in.frame_step = st.frame_step;
   in.sky = st.sky;
@@ -206,6 +218,10 @@ void step_look(CameraState& camera, const gfx::FrameBuilder& frame, const FrameS
   const LookPointer pointer{st.cursor_pos.x / scale, (st.cursor_pos.y - frame.ui_offset.y) / scale,
                             frame.target_size.x / scale};
   update_look(camera, pointer, s.ALT_CONTROL && st.mouse_grabbed, static_cast<uint32_t>(s.CAM_SPEED), st.frame_step);
+}
+
+void step_face_clocks(const FrameState& st, FxClock::time_point& lightning_start, FxClock::time_point& flicker_start) {
+  if (draws_node_faces(*st.world)) restart_face_clocks(face_effects(st), lightning_start, flicker_start);
 }
 
 float gamma_boost(int32_t gamma) {

@@ -74,6 +74,11 @@ bool shows_node_view(ViewState view);
 // engine calls it once per composed frame, just before composing, so the frame shows the turned camera.
 void step_look(CameraState& camera, const gfx::FrameBuilder& frame, const FrameState& state);
 
+// Restarts the face-light clocks whose cycle ended, when the frame drew the node's faces. The engine
+// calls it once per composed frame, just after composing and before the view may change.
+void step_face_clocks(const FrameState& state, FxClock::time_point& lightning_start,
+                      FxClock::time_point& flicker_start);
+
 // The boost of a GAMMA value: 0, 0.33, 0.66 or 1.0.
 float gamma_boost(int32_t gamma);
 

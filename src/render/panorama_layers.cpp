@@ -36,9 +36,12 @@ double seconds_since(FxClock::time_point start, FxClock::time_point now) {
   return std::chrono::duration<double>(now - start).count();
 }
 
-void draw_lightning(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, FaceEffects& fx) {
-  const double t = seconds_since(*fx.lightning_start, fx.now);
-  if (t >= LIGHTNING_CYCLE) *fx.lightning_start = fx.now;
+bool lightning_shows(const FaceEffects& fx) { return !fx.night && fx.rain && !fx.firelight; }
+bool flicker_shows(const FaceEffects& fx) { return fx.firelight || fx.dim_flicker; }
+float flicker_shift(const FaceEffects& fx) { return fx.dim_flicker ? 0.25f : 0.0f; }
+
+void draw_lightning(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, const FaceEffects& fx) {
+  const double t = seconds_since(fx.lightning_start, fx.now);
   const int level = lightning_level(t);
   if (level == 0) {
     draw_cube_faces(frame, matrix, true, gfx::SLOT_FACES, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA,
@@ -53,10 +56,8 @@ void draw_lightning(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, FaceEffec
                   {1, 1, 1, FLASH[level - 1]});
 }
 
-void draw_flicker(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, FaceEffects& fx) {
-  const float t = static_cast<float>(seconds_since(*fx.flicker_start, fx.now));
-  const float shift = fx.dim_flicker ? 0.25f : 0.0f;
-  if (t >= FLICKER_CYCLE + shift) *fx.flicker_start = fx.now;
+void draw_flicker(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, const FaceEffects& fx) {
+  const float t = static_cast<float>(seconds_since(fx.flicker_start, fx.now));
   const auto [a1, a2] = flicker_alphas(flicker_level(t, fx.dim_flicker), fx.dim_flicker);
   draw_cube_faces(frame, matrix, false, 0, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE, {1.0f, 0.75f, 0.5f, a1});
   draw_cube_faces(frame, matrix, true, gfx::SLOT_FACES, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE, {1.0f, 0.75f, 0.5f, a2});
@@ -92,18 +93,27 @@ std::array<float, 2> flicker_alphas(int level, bool dim) {
 }
 
 void draw_faces(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, gfx::BlendCode src, gfx::BlendCode dst,
-                FaceEffects& fx) {
+                const FaceEffects& fx) {
   draw_cube_faces(frame, matrix, true, gfx::SLOT_FACES, src, dst, WHITE);
   if (fx.night) {
     draw_cube_faces(frame, matrix, true, gfx::SLOT_FACES, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA,
                     {0.1f, 0.1f, 0.5f, 0.5f});
-  } else if (fx.rain && !fx.firelight) {
+  } else if (lightning_shows(fx)) {
     draw_lightning(frame, matrix, fx);
   } else if (fx.tint_color[3] > 0) {
     draw_cube_faces(frame, matrix, true, gfx::SLOT_MASKS, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA,
                     fx.tint_color);
   }
-  if (fx.firelight || fx.dim_flicker) draw_flicker(frame, matrix, fx);
+  if (flicker_shows(fx)) draw_flicker(frame, matrix, fx);
+}
+
+void restart_face_clocks(const FaceEffects& fx, FxClock::time_point& lightning_start,
+                         FxClock::time_point& flicker_start) {
+  if (lightning_shows(fx) && seconds_since(lightning_start, fx.now) >= LIGHTNING_CYCLE) lightning_start = fx.now;
+  if (flicker_shows(fx) &&
+      static_cast<float>(seconds_since(flicker_start, fx.now)) >= FLICKER_CYCLE + flicker_shift(fx)) {
+    flicker_start = fx.now;
+  }
 }
 
 void push_full_target(gfx::FrameBuilder& frame, uint32_t slot, gfx::BlendCode src, gfx::BlendCode dst,

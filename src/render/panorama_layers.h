@@ -27,13 +27,18 @@ struct FaceEffects {
   bool dim_flicker = false;  // switch 1037
   std::array<float, 4> tint_color{};
   FxClock::time_point now;
-  FxClock::time_point* lightning_start = nullptr;  // restarted when a cycle ends
-  FxClock::time_point* flicker_start = nullptr;
+  FxClock::time_point lightning_start;  // restarted by restart_face_clocks when a cycle ends
+  FxClock::time_point flicker_start;
 };
 
 // The faces from slots 0..5 with (src, dst), then the one light pass that applies, then the flicker.
 void draw_faces(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, gfx::BlendCode src, gfx::BlendCode dst,
-                FaceEffects& fx);
+                const FaceEffects& fx);
+
+// After a frame that drew the faces with fx: restarts the lightning and flicker clocks whose cycle
+// had ended, so that frame still showed the old cycle's end.
+void restart_face_clocks(const FaceEffects& fx, FxClock::time_point& lightning_start,
+                         FxClock::time_point& flicker_start);
 
 struct FadeProgress {
   float* fade_alpha = nullptr;

@@ -44,8 +44,8 @@ class FacePixelsTest : public gfx::testing::GlTest {
     st.camera = &camera;
     st.fade = {&fade_alpha, &fade_active};
     st.fx.now = lightning;
-    st.fx.lightning_start = &lightning;
-    st.fx.flicker_start = &flicker;
+    st.fx.lightning_start = lightning;
+    st.fx.flicker_start = flicker;
     st.message_history = &history;
     st.input_locked = true;  // no pointer in the picture
     state().boost = compose_frame(frame(), st);

@@ -40,8 +40,8 @@ class ComposeTest : public ::testing::Test {
     state.camera = &camera;
     state.fade = {&fade_alpha, &fade_active};
     state.fx.now = FxClock::now();
-    state.fx.lightning_start = &lightning;
-    state.fx.flicker_start = &flicker;
+    state.fx.lightning_start = lightning;
+    state.fx.flicker_start = flicker;
     state.message_history = &history;
     state.cursor_pos = {500, 300};
   }
@@ -278,6 +278,29 @@ TEST_F(ComposeTest, ComposingTheSameStateTwicePushesTheSameQuads) {
     }
     EXPECT_EQ(camera.yaw, before.yaw) << view;
     EXPECT_EQ(camera.pitch, before.pitch) << view;
+  }
+}
+
+TEST_F(ComposeTest, FaceClocksRestartOnlyAfterFramesThatDrewTheFaces) {
+  struct Case {
+    ViewState view, prev;
+    bool restarts;
+  };
+  settings.fx[FX_RAIN] = true;
+  settings.fx[FX_FIRELIGHT] = true;
+  for (const Case c : {Case{VIEW_NODE, VIEW_NODE, true},
+                       {VIEW_PROMPT, VIEW_NODE, true},
+                       {VIEW_OVERLAY, VIEW_NODE, true},
+                       {VIEW_PROMPT, VIEW_MENU, false},
+                       {VIEW_ZOOM, VIEW_NODE, false},
+                       {VIEW_CUTSCENE, VIEW_NODE, false}}) {
+    world.view_state = c.view;
+    world.prev_view_state = c.prev;
+    const FxClock::time_point long_ago = state.fx.now - std::chrono::seconds(40);
+    FxClock::time_point lightning_clock = long_ago, flicker_clock = long_ago;
+    step_face_clocks(state, lightning_clock, flicker_clock);
+    EXPECT_EQ(lightning_clock, long_ago) << c.view << " firelight hides the lightning";
+    EXPECT_EQ(flicker_clock == state.fx.now, c.restarts) << c.view << " over " << c.prev;
   }
 }
 

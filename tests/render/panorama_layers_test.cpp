@@ -143,7 +143,7 @@ TEST(DrawFaces, ChoosesTheLightPassBySwitches) {
     for (uint32_t s = 0; s < 12; ++s) frame.slots[s] = {true, 4, 4};
     frame.slots[WHITE] = {true, 1, 1};
     Clock::time_point lightning = now, flicker = now;
-    FaceEffects fx{c.night, c.rain, c.fire, c.dim, {0.2f, 0.2f, 0.2f, c.tint_alpha}, now, &lightning, &flicker};
+    FaceEffects fx{c.night, c.rain, c.fire, c.dim, {0.2f, 0.2f, 0.2f, c.tint_alpha}, now, lightning, flicker};
     draw_faces(frame, gfx::Mat4{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, gfx::BLEND_DST, gfx::BLEND_ZERO, fx);
     const auto got = passes_of(frame);
     ASSERT_EQ(got.size(), c.want.size() + 1) << c.name;
@@ -161,7 +161,7 @@ TEST(DrawFaces, LightningFlashesAndRestartsItsCycle) {
   const FxClock::time_point now = FxClock::now();
   FxClock::time_point lightning = now - std::chrono::milliseconds(10500);
   FxClock::time_point flicker = now;
-  FaceEffects fx{false, true, false, false, {}, now, &lightning, &flicker};
+  FaceEffects fx{false, true, false, false, {}, now, lightning, flicker};
   gfx::FrameBuilder frame;
   frame.set_target_size(1024, 768);
   const gfx::Mat4 id{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -172,11 +172,15 @@ TEST(DrawFaces, LightningFlashesAndRestartsItsCycle) {
   EXPECT_FLOAT_EQ(got[1].alpha, 0.5f);   // level 2 glow
   EXPECT_FLOAT_EQ(got[2].alpha, 0.15f);  // level 2 white flash
 
-  lightning = now - std::chrono::milliseconds(31000);
+  restart_face_clocks(fx, lightning, flicker);
+  EXPECT_EQ(lightning, now - std::chrono::milliseconds(10500)) << "mid-cycle";
+
+  fx.lightning_start = lightning = now - std::chrono::milliseconds(31000);
   frame.clear_frame();
   draw_faces(frame, id, gfx::BLEND_ONE, gfx::BLEND_ONE, fx);
-  EXPECT_EQ(lightning, now);
   EXPECT_EQ(passes_of(frame).size(), 2u);  // darkening only
+  restart_face_clocks(fx, lightning, flicker);
+  EXPECT_EQ(lightning, now);
 }
 
 TEST(DrawFade, StepsFromItsStartAndEndsAfterTheLastFrame) {

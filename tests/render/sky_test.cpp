@@ -417,7 +417,7 @@ TEST(NodeView, FaceBlendAndTintFollowTheSky) {
     in.settings = &settings;
     in.camera = &camera;
     in.fx.now = clock;
-    in.fx.lightning_start = in.fx.flicker_start = &clock;
+    in.fx.lightning_start = in.fx.flicker_start = clock;
     in.fade = {&fade_alpha, &fade_active};
     in.sky = {&blend, {311, 311, 309}, dome()};
     frame.clear_frame();

@@ -67,8 +67,8 @@ void render_frame(Engine& engine, bool present) {
   state.fx.tint_color = engine.ambience_blend.tint_color;
   state.sky = {&engine.ambience_blend, engine.ambience_ids, engine.sky_dome};
   state.fx.now = engine.clock_now();
-  state.fx.lightning_start = &engine.render_fx.lightning_start;
-  state.fx.flicker_start = &engine.render_fx.flicker_start;
+  state.fx.lightning_start = engine.render_fx.lightning_start;
+  state.fx.flicker_start = engine.render_fx.flicker_start;
   state.wall_seconds = wall_seconds();
   state.input_locked = engine.engine_flags.input_locked;
   state.waiting = engine.engine_flags.waiting;
@@ -93,6 +93,7 @@ void render_frame(Engine& engine, bool present) {
   const bool cutscene_ended = cutscene && advance_cutscene(engine);
   render::step_look(engine.camera, engine.renderer.frame, state);
   engine.renderer.boost = render::compose_frame(engine.renderer.frame, state);
+  render::step_face_clocks(state, engine.render_fx.lightning_start, engine.render_fx.flicker_start);
   if (cutscene_ended) end_cutscene(engine);
   gfx::present_frame(engine.renderer, present);
 }
