@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -49,8 +50,10 @@ class MenuRun : public ::testing::Test {
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  std::string settings() const {
-    std::ifstream in(dir_ / "data" / "quorin-run" / "quorin.cfg");
+  std::string settings() const { return text_of("quorin.cfg"); }
+
+  std::string text_of(const std::string& file) const {
+    std::ifstream in(dir_ / "data" / "quorin-run" / file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -74,7 +77,7 @@ size_t cyan_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, ui
 TEST_F(MenuRun, NewGameEntersTheFirstRoom) {
   const testing::ProcessResult r = run("then_quit = true " + NEW_GAME);
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.out.find("start: lamp 1, left nil"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("start 1: lamp 1, left nil"), std::string::npos) << r.out;
   const size_t started = r.err.find("lua: startgame()");
   ASSERT_NE(started, std::string::npos) << r.err;
   EXPECT_LT(r.err.find("Entering main loop..."), started);
@@ -153,6 +156,83 @@ TEST_F(MenuRun, ChoiceListIsDrawnAboveItsAnswerRows) {
   // Five lines from the bottom, base 760: the empty line at 744..760, "d" at 728..744.
   EXPECT_GT(cyan_pixels(prompt, 0, 728, 1024, 744), 0u);
   EXPECT_EQ(cyan_pixels(prompt, 0, 745, 1024, 768), 0u);
+}
+
+// Pixels in the band that are exactly the colour.
+size_t pixels_of(const Image& image, std::array<uint8_t, 3> colour, uint32_t y0, uint32_t y1) {
+  size_t n = 0;
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = 370; x < 700; ++x) n += image.at(x, y) == colour;
+  }
+  return n;
+}
+
+// The rightmost column of the band with anything drawn in it, 0 when it is empty.
+uint32_t right_end(const Image& image, uint32_t y0, uint32_t y1) {
+  uint32_t end = 0;
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = 370; x < 700; ++x) {
+      if (image.at(x, y) != BLACK) end = std::max(end, x);
+    }
+  }
+  return end;
+}
+
+TEST_F(MenuRun, LoadPageListsTheQuickSaveAndThePlayersSlots) {
+  // A quick save, then slot 3 through the save page, labelled by the script's "save".
+  const testing::ProcessResult saving = run("then_save = true " + NEW_GAME);
+  ASSERT_EQ(saving.exit_code, 0) << saving.err;
+  ASSERT_TRUE(text_of("quorin.011").starts_with(R"({"label":"quicksave",)"));
+  ASSERT_TRUE(text_of("quorin.003").starts_with(R"({"label":"by the lamp",)")) << saving.err;
+
+  const testing::ProcessResult r = run("then_load_page = '" + path("load.png") + "' " + NEW_GAME);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const Image page = read_png(path("load.png"));
+  ASSERT_EQ(page.width, 1024u) << r.err;
+  constexpr std::array<uint8_t, 3> EMPTY_GREY = {153, 153, 153};
+  // Rows of 16 from y 476, row 0 being the quick row: white with a save, grey without.
+  struct Row {
+    uint32_t r;
+    bool saved;
+  };
+  for (const Row row : {Row{0, true}, Row{1, false}, Row{2, false}, Row{3, true}, Row{4, false}}) {
+    const uint32_t top = 476 + 16 * row.r;
+    SCOPED_TRACE(row.r);
+    EXPECT_EQ(pixels_of(page, WHITE, top, top + 16) > 0, row.saved);
+    EXPECT_EQ(pixels_of(page, EMPTY_GREY, top, top + 16) > 0, !row.saved);
+  }
+  // "3. by the lamp" runs on past "2. empty".
+  EXPECT_GT(right_end(page, 524, 540), right_end(page, 508, 524) + 40);
+}
+
+TEST_F(MenuRun, EveryNewGameOfARunStartsFromTheFirstOnesSnapshot) {
+  const testing::ProcessResult r = run("then_new_again = true " + NEW_GAME);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("start 1: lamp 1, left nil"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("start 2: lamp 1, left nil"), std::string::npos) << r.out;
+  EXPECT_TRUE(text_of("quorin.000").starts_with(R"({"label":"new",)")) << text_of("quorin.000");
+}
+
+TEST_F(MenuRun, MainPageHighlightsTheButtonUnderThePointer) {
+  // The quit button, drawn last, shows gradient.tga: white fading in from transparent, 7 x 240
+  // units from (456, 604). The cyan copy adds nothing visible on a white square, but does here.
+  struct Case {
+    uint32_t y;
+    bool lit;
+  };
+  for (const Case c : {Case{678, true}, Case{570, false}}) {
+    SCOPED_TRACE(c.y);
+    const std::string shot = path("hover" + std::to_string(c.y) + ".png");
+    const testing::ProcessResult r =
+        run("qrMenuSet('panel.tga', 'continue.tga', 'new.tga', 'options.tga', 'load.tga', 'save.tga', 'gradient.tga', "
+            "'startgame', 'bonusgame') then_hover = " +
+            std::to_string(c.y) + " then_hover_snap = '" + shot + "' " + NEW_GAME);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Image menu = read_png(shot);
+    ASSERT_EQ(menu.width, 1024u) << r.err;
+    EXPECT_EQ(cyan_pixels(menu, 450, 600, 470, 768) > 0, c.lit);
+    EXPECT_EQ(cyan_pixels(menu, 470, 0, 1024, 768), 0u);
+  }
 }
 
 }  // namespace
