@@ -224,7 +224,9 @@ TEST_F(MenuRun, MainPageHighlightsTheButtonUnderThePointer) {
     SCOPED_TRACE(c.y);
     const std::string shot = path("hover" + std::to_string(c.y) + ".png");
     const testing::ProcessResult r =
-        run("qrMenuSet('panel.tga', 'continue.tga', 'new.tga', 'options.tga', 'load.tga', 'save.tga', 'gradient.tga', "
+        // Fades end on the next frame, so slow frames cannot leave the menu's fade over the button.
+        run("qrSet(1018, 1000000) "
+            "qrMenuSet('panel.tga', 'continue.tga', 'new.tga', 'options.tga', 'load.tga', 'save.tga', 'gradient.tga', "
             "'startgame', 'bonusgame') then_hover = " +
             std::to_string(c.y) + " then_hover_snap = '" + shot + "' " + NEW_GAME);
     ASSERT_EQ(r.exit_code, 0) << r.err;
