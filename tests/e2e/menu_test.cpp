@@ -185,7 +185,8 @@ TEST_F(MenuRun, LoadPageListsTheQuickSaveAndThePlayersSlots) {
   ASSERT_TRUE(text_of("quorin.011").starts_with(R"({"label":"quicksave",)"));
   ASSERT_TRUE(text_of("quorin.003").starts_with(R"({"label":"by the lamp",)")) << saving.err;
 
-  const testing::ProcessResult r = run("then_load_page = '" + path("load.png") + "' " + NEW_GAME);
+  // Fades end on the next frame, so slow frames cannot leave a fade over the page.
+  const testing::ProcessResult r = run("qrSet(1018, 1000000) then_load_page = '" + path("load.png") + "' " + NEW_GAME);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const Image page = read_png(path("load.png"));
   ASSERT_EQ(page.width, 1024u) << r.err;
