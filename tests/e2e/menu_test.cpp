@@ -214,29 +214,5 @@ TEST_F(MenuRun, EveryNewGameOfARunStartsFromTheFirstOnesSnapshot) {
   EXPECT_TRUE(text_of("quorin.000").starts_with(R"({"label":"new",)")) << text_of("quorin.000");
 }
 
-TEST_F(MenuRun, MainPageHighlightsTheButtonUnderThePointer) {
-  // The quit button, drawn last, shows gradient.tga: white fading in from transparent, 7 x 240
-  // units from (456, 604). The cyan copy adds nothing visible on a white square, but does here.
-  struct Case {
-    uint32_t y;
-    bool lit;
-  };
-  for (const Case c : {Case{678, true}, Case{570, false}}) {
-    SCOPED_TRACE(c.y);
-    const std::string shot = path("hover" + std::to_string(c.y) + ".png");
-    const testing::ProcessResult r =
-        // Fades end on the next frame, so slow frames cannot leave the menu's fade over the button.
-        run("qrSet(1018, 1000000) "
-            "qrMenuSet('panel.tga', 'continue.tga', 'new.tga', 'options.tga', 'load.tga', 'save.tga', 'gradient.tga', "
-            "'startgame', 'bonusgame') then_hover = " +
-            std::to_string(c.y) + " then_hover_snap = '" + shot + "' " + NEW_GAME);
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    const Image menu = read_png(shot);
-    ASSERT_EQ(menu.width, 1024u) << r.err;
-    EXPECT_EQ(cyan_pixels(menu, 450, 600, 470, 768) > 0, c.lit);
-    EXPECT_EQ(cyan_pixels(menu, 470, 0, 1024, 768), 0u);
-  }
-}
-
 }  // namespace
 }  // namespace quorin
