@@ -1,5 +1,6 @@
 // Cutscenes played by the real program in a fixture room whose timer takes a screenshot two whole
-// seconds in: what shows during a film and after it, and what a film that cannot play leaves.
+// seconds in: what shows during a film and after it, and what a film that cannot play leaves. Every
+// run stops the timer before qrTerminate, whose second of black could count a tick of its own.
 #include "png_image.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -39,7 +40,7 @@ class Cutscene : public ::testing::Test {
                                      "--windowed",
                                      "1024x768",
                                      "--exec",
-                                     exec + " qrTerminate()"};
+                                     exec + " stop_timer() qrTerminate()"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return testing::run_process(argv, testing::game_run_options(dir_.path()));
   }
