@@ -154,7 +154,8 @@ BENCHMARK(BM_JpegLoaderVsRawTurbo)->Unit(benchmark::kMillisecond);
 
 // A node switch: six JPEG faces and six RLE TGA masks (the sky cut out of the upper third), each
 // read (copied out of memory here), decoded and uploaded (copied into a texture-sized buffer on the
-// calling thread, as the driver at least does) in slot order. Each iteration also decodes one face
+// calling thread, as the driver at least does) in slot order, each buffer given back for reuse as the
+// engine does from one switch to the next. Each iteration also decodes one face
 // alone, so "switch_vs_one_face" compares the two side by side; the goal is at most 2.5 on 4
 // threads. threads:1 is the switch decoded one picture after another.
 void BM_NodeSwitchVsOneFace(benchmark::State& state) {
@@ -166,6 +167,7 @@ void BM_NodeSwitchVsOneFace(benchmark::State& state) {
   const auto mask = pw::encode_tga(mask_picture, {pw::TgaType::RleColour, 32});
   std::vector<std::vector<uint8_t>> textures(12, std::vector<uint8_t>(size_t{SIZE} * SIZE * 4));
 
+  std::vector<quorin::PixelBuffer> spares;
   Clock::duration one_face{}, whole_switch{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -177,12 +179,14 @@ void BM_NodeSwitchVsOneFace(benchmark::State& state) {
       jobs.push_back({quorin::AssetKind::Jpg, face});
       jobs.push_back({quorin::AssetKind::Tga, mask});
     }
-    quorin::PictureBatch batch(std::move(jobs), threads - 1);
+    quorin::PictureBatch batch(std::move(jobs), threads - 1, std::move(spares));
     for (size_t i = 0; i < batch.size(); ++i) {
-      const auto picture = batch.take(i);
+      auto picture = batch.take(i);
       std::memcpy(textures[i].data(), picture->rgba.data(), picture->rgba.size());
       benchmark::DoNotOptimize(textures[i].data());
+      batch.give_back(std::move(picture->rgba));
     }
+    spares = batch.take_spares();
     const auto t2 = Clock::now();
     one_face += t1 - t0;
     whole_switch += t2 - t1;

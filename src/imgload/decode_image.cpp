@@ -5,12 +5,12 @@
 
 namespace quorin {
 
-std::optional<DecodedPicture> decode_image(AssetKind kind, std::span<const uint8_t> bytes) {
+std::optional<DecodedPicture> decode_image(AssetKind kind, std::span<const uint8_t> bytes, PixelBuffer spare) {
   switch (kind) {
     case AssetKind::Jpg:
-      return decode_jpeg(bytes);
+      return decode_jpeg(bytes, std::move(spare));
     case AssetKind::Tga:
-      return decode_tga(bytes);
+      return decode_tga(bytes, std::move(spare));
     default:
       return std::nullopt;
   }

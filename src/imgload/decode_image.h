@@ -11,7 +11,7 @@
 namespace quorin {
 
 // Jpg through the JPEG decoder, Tga through decode_tga; any other kind gives none, whatever the
-// bytes hold.
-std::optional<DecodedPicture> decode_image(AssetKind kind, std::span<const uint8_t> bytes);
+// bytes hold. `spare` lends its memory to the picture when it is large enough.
+std::optional<DecodedPicture> decode_image(AssetKind kind, std::span<const uint8_t> bytes, PixelBuffer spare = {});
 
 }  // namespace quorin

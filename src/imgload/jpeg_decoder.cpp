@@ -14,7 +14,7 @@ using TjHandle = std::unique_ptr<void, TjDeleter>;
 
 }  // namespace
 
-std::optional<DecodedPicture> decode_jpeg(std::span<const uint8_t> bytes) {
+std::optional<DecodedPicture> decode_jpeg(std::span<const uint8_t> bytes, PixelBuffer spare) {
   if (bytes.empty()) return std::nullopt;
   TjHandle tj(tjInitDecompress());
   if (!tj) return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<DecodedPicture> decode_jpeg(std::span<const uint8_t> bytes) {
   DecodedPicture pic;
   pic.width = static_cast<uint32_t>(width);
   pic.height = static_cast<uint32_t>(height);
-  pic.rgba.resize(size);
+  pic.rgba = reuse_buffer(std::move(spare), size);
   // Warnings (a stray byte between markers, say) still leave a whole picture; errors do not.
   if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), pic.rgba.data(), width, width * 4,
                     height, TJPF_RGBA, 0) != 0 &&

@@ -11,6 +11,7 @@ namespace quorin {
 
 // None when the decoder fails (CMYK included) or the picture would need more than
 // MAX_PICTURE_BYTES, which is checked from the header before allocating.
-std::optional<DecodedPicture> decode_jpeg(std::span<const uint8_t> bytes);
+// `spare` lends its memory to the picture when it is large enough.
+std::optional<DecodedPicture> decode_jpeg(std::span<const uint8_t> bytes, PixelBuffer spare = {});
 
 }  // namespace quorin

@@ -6,16 +6,25 @@
 #include <exception>
 #include <numeric>
 #include <system_error>
+#include <utility>
 
 namespace quorin {
 
-PictureBatch::PictureBatch(std::vector<PictureJob> jobs, unsigned workers)
-    : jobs_(std::move(jobs)), order_(jobs_.size()), results_(jobs_.size()), done_(jobs_.size(), false) {
+PictureBatch::PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::vector<PixelBuffer> spares)
+    : jobs_(std::move(jobs)),
+      order_(jobs_.size()),
+      results_(jobs_.size()),
+      done_(jobs_.size(), false),
+      spares_(std::move(spares)) {
   std::iota(order_.begin(), order_.end(), size_t{0});
-  auto size_of = [this](size_t i) { return jobs_[i].bytes ? jobs_[i].bytes->size() : 0; };
-  // Longest first keeps the last finisher short; pictures of one size keep their order.
-  std::sort(order_.begin(), order_.end(),
-            [&](size_t a, size_t b) { return size_of(a) != size_of(b) ? size_of(a) > size_of(b) : a < b; });
+  // Longest first keeps the last finisher short. A JPEG takes several times as long as a TGA of the
+  // same picture although its file is smaller, so the kind counts before the size; pictures of one
+  // kind and size keep their order.
+  auto cost_of = [this](size_t i) {
+    const size_t size = jobs_[i].bytes ? jobs_[i].bytes->size() : 0;
+    return std::pair{jobs_[i].kind == AssetKind::Jpg, size};
+  };
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return cost_of(a) > cost_of(b); });
 
   const size_t count = std::min<size_t>(workers, jobs_.size());
   threads_.reserve(count);
@@ -39,8 +48,16 @@ bool PictureBatch::decode_next() {
   const size_t i = order_[k];
   std::optional<DecodedPicture> picture;
   if (jobs_[i].bytes) {
+    PixelBuffer spare;
+    {
+      const std::lock_guard lock(mutex_);
+      if (!spares_.empty()) {
+        spare = std::move(spares_.back());
+        spares_.pop_back();
+      }
+    }
     try {
-      picture = decode_image(jobs_[i].kind, *jobs_[i].bytes);
+      picture = decode_image(jobs_[i].kind, *jobs_[i].bytes, std::move(spare));
     } catch (const std::exception&) {
       // Out of memory for one picture: it counts as undecodable, like a broken file.
       picture.reset();
@@ -70,6 +87,19 @@ std::optional<DecodedPicture> PictureBatch::take(size_t i) {
     }
     decode_next();
   }
+}
+
+void PictureBatch::give_back(PixelBuffer buffer) {
+  if (buffer.capacity() == 0) return;
+  const std::lock_guard lock(mutex_);
+  spares_.push_back(std::move(buffer));
+}
+
+std::vector<PixelBuffer> PictureBatch::take_spares() {
+  std::vector<PixelBuffer> spares;
+  const std::lock_guard lock(mutex_);
+  spares.swap(spares_);
+  return spares;
 }
 
 }  // namespace quorin

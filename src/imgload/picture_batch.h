@@ -23,8 +23,9 @@ struct PictureJob {
 class PictureBatch {
  public:
   // Starts up to `workers` threads (fewer when there are fewer jobs); 0 decodes everything on the
-  // caller's thread as it takes the pictures. Larger files are started first.
-  PictureBatch(std::vector<PictureJob> jobs, unsigned workers);
+  // caller's thread as it takes the pictures. JPEGs, the slowest to decode, are started first, larger
+  // files first within a kind. Pictures are decoded into `spares` while any are left.
+  PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::vector<PixelBuffer> spares = {});
   ~PictureBatch();
   PictureBatch(const PictureBatch&) = delete;
   PictureBatch& operator=(const PictureBatch&) = delete;
@@ -35,6 +36,12 @@ class PictureBatch {
   // when the read or the decoding failed.
   std::optional<DecodedPicture> take(size_t i);
 
+  // A taken picture's buffer, once uploaded: pictures still to decode reuse it.
+  void give_back(PixelBuffer buffer);
+
+  // The buffers given back and not reused, for the next batch; call once every picture is taken.
+  std::vector<PixelBuffer> take_spares();
+
  private:
   // Claims and decodes the next job; false when none is left.
   bool decode_next();
@@ -43,6 +50,7 @@ class PictureBatch {
   std::vector<size_t> order_;  // job indices, largest first
   std::vector<std::optional<DecodedPicture>> results_;
   std::vector<bool> done_;
+  std::vector<PixelBuffer> spares_;
   std::atomic<size_t> next_{0};
   std::mutex mutex_;
   std::condition_variable finished_;

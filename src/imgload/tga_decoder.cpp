@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 namespace quorin {
 namespace {
 
@@ -63,10 +67,11 @@ inline void put_bgra_words(const uint8_t* src, uint8_t* dst) {
 // 28 bytes past its data read, which the input still holds. Returns the input position and
 // advances `done`.
 const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels,
-                                    uint64_t& done) {
+                                    uint64_t& done_pixels) {
   if (pixels < MAX_PACKET_PIXELS || static_cast<uint64_t>(end - in) <= MAX_PACKET_PIXELS * 4) return in;
   const uint64_t last_done = pixels - MAX_PACKET_PIXELS;
   const uint8_t* const last_in = end - MAX_PACKET_PIXELS * 4 - 1;
+  uint64_t done = done_pixels;  // a local, or every store to the output would make it reload
   while (done <= last_done && in <= last_in) {
     const uint8_t c = in[0];
     const uint64_t n = (c & 0x7Fu) + 1;
@@ -90,14 +95,67 @@ const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8
     in += advance;
     done += n;
   }
+  done_pixels = done;
   return in;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The same walk with SSSE3's byte shuffle, which swaps red and blue, and for a run also repeats its
+// pixel, in one instruction: a run and a raw packet differ only in the shuffle mask and in where the
+// second vector is read, both picked without a branch. Every x86-64 processor of the last fifteen
+// years has it; the walk above serves the others.
+__attribute__((target("ssse3"))) const uint8_t* decode_rle_bulk_bgra_ssse3(const uint8_t* in, const uint8_t* end,
+                                                                          uint8_t* out, uint64_t pixels,
+                                                                          uint64_t& done_pixels) {
+  if (pixels < MAX_PACKET_PIXELS || static_cast<uint64_t>(end - in) <= MAX_PACKET_PIXELS * 4) return in;
+  // Indexed by the packet's run bit: a table read, where a ?: between the two becomes a branch.
+  alignas(16) static constexpr uint8_t SHUFFLES[2][16] = {{2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15},
+                                                          {2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 3}};
+  const uint64_t last_done = pixels - MAX_PACKET_PIXELS;
+  const uint8_t* const last_in = end - MAX_PACKET_PIXELS * 4 - 1;
+  uint64_t done = done_pixels;  // a local, or every store to the output would make it reload
+  while (done <= last_done && in <= last_in) {
+    const uint8_t c = in[0];
+    const uint64_t n = (c & 0x7Fu) + 1;
+    const uint64_t run = uint64_t{0} - (c >> 7);  // all ones for a run packet
+    const uint64_t advance = ((uint64_t{c} * 4 + 5) & ~run) | (5 & run);
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(SHUFFLES[c >> 7]));
+    const uint64_t step = 16 & ~run;
+    uint8_t* dst = out + done * 4;
+    const uint8_t* src = in + 1;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), shuffle));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + step)), shuffle));
+    for (uint64_t k = 8; k < n; k += 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k * 4),
+                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k / 4 * step)), shuffle));
+    }
+    in += advance;
+    done += n;
+  }
+  done_pixels = done;
+  return in;
+}
+
+bool has_ssse3() {
+  static const bool yes = __builtin_cpu_supports("ssse3");
+  return yes;
+}
+#endif
+
 // Templated on the pixel size so that the per-packet expansion inlines into the packet loop.
 template <unsigned P>
-bool decode_rle(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels) {
+bool decode_rle(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pixels, bool portable) {
   uint64_t done = 0;
-  if constexpr (P == 4) in = decode_rle_bulk_bgra(in, end, out, pixels, done);
+  if constexpr (P == 4) {
+#if defined(__x86_64__) || defined(__i386__)
+    in = !portable && has_ssse3() ? decode_rle_bulk_bgra_ssse3(in, end, out, pixels, done)
+                                  : decode_rle_bulk_bgra(in, end, out, pixels, done);
+#else
+    in = decode_rle_bulk_bgra(in, end, out, pixels, done);
+#endif
+  }
   while (done < pixels) {
     if (in == end) return false;
     const uint8_t c = *in++;
@@ -121,17 +179,15 @@ bool decode_rle(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pi
 }
 
 template <unsigned P>
-bool decode_pixels(uint8_t type, std::span<const uint8_t> data, uint8_t* out, uint64_t pixels) {
+bool decode_pixels(uint8_t type, std::span<const uint8_t> data, uint8_t* out, uint64_t pixels, bool portable) {
   if (type == 2) {
     expand<P>(data.data(), out, pixels);
     return true;
   }
-  return decode_rle<P>(data.data(), data.data() + data.size(), out, pixels);
+  return decode_rle<P>(data.data(), data.data() + data.size(), out, pixels, portable);
 }
 
-}  // namespace
-
-std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes) {
+std::optional<DecodedPicture> decode(std::span<const uint8_t> bytes, PixelBuffer spare, bool portable) {
   if (bytes.size() < HEADER_SIZE) return std::nullopt;
   const uint8_t type = bytes[2];
   const uint32_t width = bytes[12] | uint32_t(bytes[13]) << 8;
@@ -152,13 +208,21 @@ std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes) {
   DecodedPicture pic;
   pic.width = width;
   pic.height = height;
-  pic.rgba.resize(pixels * 4);
+  pic.rgba = reuse_buffer(std::move(spare), pixels * 4);
   const auto data = bytes.subspan(HEADER_SIZE);
-  const bool ok = p == 1   ? decode_pixels<1>(type, data, pic.rgba.data(), pixels)
-                  : p == 3 ? decode_pixels<3>(type, data, pic.rgba.data(), pixels)
-                           : decode_pixels<4>(type, data, pic.rgba.data(), pixels);
+  const bool ok = p == 1   ? decode_pixels<1>(type, data, pic.rgba.data(), pixels, portable)
+                  : p == 3 ? decode_pixels<3>(type, data, pic.rgba.data(), pixels, portable)
+                           : decode_pixels<4>(type, data, pic.rgba.data(), pixels, portable);
   if (!ok) return std::nullopt;
   return pic;
 }
+
+}  // namespace
+
+std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes, PixelBuffer spare) {
+  return decode(bytes, std::move(spare), false);
+}
+
+std::optional<DecodedPicture> decode_tga_portable(std::span<const uint8_t> bytes) { return decode(bytes, {}, true); }
 
 }  // namespace quorin

@@ -16,6 +16,10 @@ namespace quorin {
 
 // None for anything it cannot decode fully: other types or depths, a zero size, missing pixel data,
 // or a size no input of this length could fill.
-std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes);
+// `spare` lends its memory to the picture when it is large enough.
+std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes, PixelBuffer spare = {});
+
+// The same with the packet walk that processors without SSSE3 take, for comparing the two.
+std::optional<DecodedPicture> decode_tga_portable(std::span<const uint8_t> bytes);
 
 }  // namespace quorin

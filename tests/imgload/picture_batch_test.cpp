@@ -1,3 +1,4 @@
+#include "imgload/decode_image.h"
 #include "imgload/picture_batch.h"
 #include "picture_writer/picture_writer.h"
 
@@ -37,6 +38,58 @@ TEST(PictureBatch, EachPictureUnderItsOwnIndexWhateverTheThreads) {
     EXPECT_FALSE(batch.take(0)) << "a picture is handed over once";
     EXPECT_FALSE(batch.take(7)) << "out of range";
   }
+}
+
+// Decoding writes into a lent buffer that is large enough and never into one that is too small;
+// the picture is the same either way.
+TEST(PictureBatch, DecodersWriteIntoASpareLargeEnough) {
+  const pw::RgbaPicture source{std::vector<uint8_t>(size_t{16} * 8 * 4, 90), 16, 8};
+  const struct {
+    AssetKind kind;
+    std::vector<uint8_t> bytes;
+  } files[] = {{AssetKind::Tga, pw::encode_tga(source, {pw::TgaType::RleColour, 32})},
+               {AssetKind::Jpg, *pw::encode_jpeg(source, {90, false})}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.kind == AssetKind::Tga ? "tga" : "jpg");
+    const auto fresh = decode_image(file.kind, file.bytes);
+    ASSERT_TRUE(fresh);
+    for (const size_t capacity : {size_t{16} * 8 * 4, size_t{100000}, size_t{16}}) {
+      PixelBuffer spare;
+      spare.reserve(capacity);
+      spare.assign(7, 1);
+      const uint8_t* lent = spare.data();
+      const auto picture = decode_image(file.kind, file.bytes, std::move(spare));
+      ASSERT_TRUE(picture) << capacity;
+      EXPECT_EQ(picture->rgba.data() == lent, capacity >= fresh->rgba.size()) << capacity;
+      EXPECT_EQ(picture->rgba, fresh->rgba) << capacity;
+    }
+  }
+}
+
+// Buffers lent at the start and given back after an upload go to the pictures still to decode;
+// what is left over comes back for the next batch.
+TEST(PictureBatch, ReusesTheBuffersGivenBack) {
+  PixelBuffer spare;
+  spare.resize(4096);
+  const uint8_t* lent = spare.data();
+  std::vector<PixelBuffer> spares;
+  spares.push_back(std::move(spare));
+  std::vector<PictureJob> jobs(3, PictureJob{AssetKind::Tga, tga_of_width(64)});
+  PictureBatch batch(std::move(jobs), 0, std::move(spares));  // no workers: each decodes when taken
+  auto first = batch.take(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->rgba.data(), lent);
+  batch.give_back(std::move(first->rgba));
+  auto second = batch.take(1);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->rgba.data(), lent);
+  auto third = batch.take(2);
+  ASSERT_TRUE(third);
+  EXPECT_NE(third->rgba.data(), lent);
+  batch.give_back(std::move(third->rgba));
+  batch.give_back(PixelBuffer{});  // nothing to lend
+  EXPECT_EQ(batch.take_spares().size(), 1u);
+  EXPECT_TRUE(batch.take_spares().empty());
 }
 
 TEST(PictureBatch, EndsWithoutTakingAnything) {

@@ -100,16 +100,20 @@ TEST(TgaDecoder, LongRunLengthPicturesDecodeEveryPixel) {
   for (const uint8_t bits : {24, 32}) {
     SCOPED_TRACE(::testing::Message() << int(bits) << " bits");
     const auto bytes = pw::encode_tga(src, {pw::TgaType::RleColour, bits});
-    const auto pic = decode_tga(bytes);
-    ASSERT_TRUE(pic.has_value());
-    for (size_t i = 0; i < size_t{src.width} * src.height; ++i) {
-      const uint8_t* s = &src.rgba[i * 4];
-      ASSERT_EQ(pixel(*pic, i), (std::vector<uint8_t>{s[0], s[1], s[2], bits == 32 ? s[3] : uint8_t{255}}))
-          << "pixel " << i;
+    for (const bool portable : {false, true}) {
+      SCOPED_TRACE(portable ? "portable walk" : "fastest walk");
+      const auto pic = portable ? decode_tga_portable(bytes) : decode_tga(bytes);
+      ASSERT_TRUE(pic.has_value());
+      for (size_t i = 0; i < size_t{src.width} * src.height; ++i) {
+        const uint8_t* s = &src.rgba[i * 4];
+        ASSERT_EQ(pixel(*pic, i), (std::vector<uint8_t>{s[0], s[1], s[2], bits == 32 ? s[3] : uint8_t{255}}))
+            << "pixel " << i;
+      }
     }
     // Cut anywhere, far from the end or just before it, the data no longer fills the picture.
     for (const size_t cut : {bytes.size() / 2, bytes.size() - 600, bytes.size() - 1}) {
       EXPECT_FALSE(decode_tga(std::span(bytes).first(cut))) << "cut to " << cut;
+      EXPECT_FALSE(decode_tga_portable(std::span(bytes).first(cut))) << "cut to " << cut;
     }
   }
 }

@@ -16,6 +16,9 @@ namespace {
 constexpr uint32_t BLACK_SIDE = 16;
 // A node switch decodes twelve pictures; more threads than that would idle.
 constexpr unsigned MAX_DECODE_THREADS = 12;
+// Enough for the pictures in flight in a switch on a few cores, so that decoding seldom writes to
+// fresh pages; 24 MiB at the game's 1024 x 1024 faces.
+constexpr size_t MAX_SPARE_BUFFERS = 6;
 
 bool is_picture(AssetKind kind) { return kind == AssetKind::Jpg || kind == AssetKind::Tga; }
 
@@ -63,8 +66,14 @@ void load_textures(Engine& engine, std::span<const TextureLoad> loads) {
   }
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_DECODE_THREADS);
   // The calling thread decodes too while it waits, so one thread fewer is started.
-  PictureBatch batch(std::move(jobs), threads - 1);
-  for (size_t i = 0; i < pictures.size(); ++i) place_picture(engine, pictures[i].slot, pictures[i].name, batch.take(i));
+  PictureBatch batch(std::move(jobs), threads - 1, std::move(engine.picture_spares));
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    std::optional<DecodedPicture> picture = batch.take(i);
+    place_picture(engine, pictures[i].slot, pictures[i].name, picture);
+    if (picture) batch.give_back(std::move(picture->rgba));
+  }
+  engine.picture_spares = batch.take_spares();
+  if (engine.picture_spares.size() > MAX_SPARE_BUFFERS) engine.picture_spares.resize(MAX_SPARE_BUFFERS);
 }
 
 }  // namespace quorin

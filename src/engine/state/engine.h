@@ -13,6 +13,7 @@
 #include "engine/state/loop_hooks.h"
 #include "engine/state/render_fx.h"
 #include "gfx/gpu_state.h"
+#include "imgload/decoded_picture.h"
 #include "launch/launch_options.h"
 #include "platform/platform.h"
 #include "render/ambience_blend.h"
@@ -60,6 +61,7 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   std::filesystem::path settings_folder;
   AssetSource archive;
   gfx::GpuState renderer;
+  std::vector<PixelBuffer> picture_spares;  // decode buffers kept from one view switch to the next
   Platform platform;
   std::unique_ptr<audio::AudioOutput> audio;
   RenderFx render_fx;
