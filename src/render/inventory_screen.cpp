@@ -4,17 +4,22 @@
 
 namespace quorin::render {
 
-uint32_t item_picture_slot(uint64_t item_id) {
-  constexpr uint64_t ITEM_SLOTS = gfx::TEXTURE_SLOT_COUNT - gfx::SLOT_ITEM_BASE;
-  if (item_id >= ITEM_SLOTS) return gfx::TEXTURE_SLOT_COUNT;
-  return gfx::SLOT_ITEM_BASE + static_cast<uint32_t>(item_id);
-}
+namespace {
 
+// The screen's own fade one frame on: it dims toward half and stops there.
 FadeProgress step_inventory_fade(FadeProgress fade, float frame_step, int32_t fade_speed) {
   if (!fade.fade_active) return fade;
   fade.fade_alpha += frame_step * (static_cast<float>(fade_speed) * 0.001f);
   if (fade.fade_alpha >= INVENTORY_FADE_END) return {INVENTORY_FADE_END, false};
   return fade;
+}
+
+}  // namespace
+
+uint32_t item_picture_slot(uint64_t item_id) {
+  constexpr uint64_t ITEM_SLOTS = gfx::TEXTURE_SLOT_COUNT - gfx::SLOT_ITEM_BASE;
+  if (item_id >= ITEM_SLOTS) return gfx::TEXTURE_SLOT_COUNT;
+  return gfx::SLOT_ITEM_BASE + static_cast<uint32_t>(item_id);
 }
 
 FadeProgress draw_inventory(gfx::FrameBuilder& frame, const InventoryView& view, FadeProgress fade, float frame_step,

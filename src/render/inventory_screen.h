@@ -18,9 +18,6 @@ inline constexpr float INVENTORY_FADE_END = 0.5f;
 // slot number, which draws white.
 uint32_t item_picture_slot(uint64_t item_id);
 
-// The screen's own fade one frame on: it dims toward half and stops there.
-FadeProgress step_inventory_fade(FadeProgress fade, float frame_step, int32_t fade_speed);
-
 // Pushes the background, dimmed by the fade before this frame's step, and the items. Returns the
 // fade one step on.
 [[nodiscard]] FadeProgress draw_inventory(gfx::FrameBuilder& frame, const InventoryView& view, FadeProgress fade,

@@ -63,6 +63,14 @@ void draw_flicker(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, const FaceE
   draw_cube_faces(frame, matrix, true, gfx::SLOT_FACES, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE, {1.0f, 0.75f, 0.5f, a2});
 }
 
+// The fade one frame on: it ends once the progress reaches 1.
+FadeProgress step_fade(FadeProgress fade, float frame_step, int32_t fade_speed) {
+  if (!fade.fade_active) return fade;
+  const float next = fade.fade_alpha + frame_step * (static_cast<float>(fade_speed) * 0.001f);
+  if (next >= 1.0f) return {0, false};
+  return {next, true};
+}
+
 }  // namespace
 
 int lightning_level(double t) {
@@ -121,13 +129,6 @@ void push_full_target(gfx::FrameBuilder& frame, uint32_t slot, gfx::BlendCode sr
   const float w = frame.target_size.x, h = frame.target_size.y;
   frame.push_quad_points(slot, src, dst, color, {gfx::Vec2{0, 0}, {w, 0}, {w, h}, {0, h}},
                          {gfx::Vec2{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-}
-
-FadeProgress step_fade(FadeProgress fade, float frame_step, int32_t fade_speed) {
-  if (!fade.fade_active) return fade;
-  const float next = fade.fade_alpha + frame_step * (static_cast<float>(fade_speed) * 0.001f);
-  if (next >= 1.0f) return {0, false};
-  return {next, true};
 }
 
 FadeProgress draw_fade(gfx::FrameBuilder& frame, FadeProgress fade, float frame_step, int32_t fade_speed) {

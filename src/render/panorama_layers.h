@@ -46,9 +46,6 @@ struct FadeProgress {
   bool fade_active = false;
 };
 
-// The fade one frame on: it ends once the progress reaches 1.
-FadeProgress step_fade(FadeProgress fade, float frame_step, int32_t fade_speed);
-
 // While a fade runs: the captured picture over the whole target at 1 - progress. Returns the fade
 // one step on, for the next layer of this frame or the next frame.
 [[nodiscard]] FadeProgress draw_fade(gfx::FrameBuilder& frame, FadeProgress fade, float frame_step, int32_t fade_speed);
