@@ -55,32 +55,29 @@ void measure(benchmark::State& state, const std::function<void(gfx::FrameBuilder
 }
 
 void BM_MainMenu(benchmark::State& state) {
-  float fade_alpha = 0;
-  bool fade_active = false;
+  FadeProgress fade;
   MenuView view;
   view.game_running = true;
   view.has_menu_picture = true;
   view.hovered_item = 2;
-  measure(state, [&](gfx::FrameBuilder& frame) { draw_menu(frame, view, {&fade_alpha, &fade_active}, 1, 25); });
+  measure(state, [&](gfx::FrameBuilder& frame) { fade = draw_menu(frame, view, fade, 1, 25); });
 }
 BENCHMARK(BM_MainMenu)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_OptionsPage(benchmark::State& state) {
-  float fade_alpha = 0;
-  bool fade_active = false;
+  FadeProgress fade;
   const std::vector<std::string> rows = option_page_rows(MENU_PAGE_OPTIONS, Settings{});
   MenuView view;
   view.page = MENU_PAGE_OPTIONS;
   view.rows = rows;
   view.hovered_item = MENU_FIRST_ROW_ITEM + 4;
   view.has_menu_picture = true;
-  measure(state, [&](gfx::FrameBuilder& frame) { draw_menu(frame, view, {&fade_alpha, &fade_active}, 1, 25); });
+  measure(state, [&](gfx::FrameBuilder& frame) { fade = draw_menu(frame, view, fade, 1, 25); });
 }
 BENCHMARK(BM_OptionsPage)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadPage(benchmark::State& state) {
-  float fade_alpha = 0;
-  bool fade_active = false;
+  FadeProgress fade;
   std::vector<std::string> lines(11);
   for (size_t r = 0; r < lines.size(); ++r) lines[r] = "slot " + std::to_string(r) + "   17 Dec 2026 07:30  the cellar";
   MenuView view;
@@ -88,18 +85,15 @@ void BM_LoadPage(benchmark::State& state) {
   view.rows = lines;
   view.slot_has_save.fill(true);
   view.hovered_item = MENU_FIRST_ROW_ITEM + 3;
-  measure(state, [&](gfx::FrameBuilder& frame) { draw_menu(frame, view, {&fade_alpha, &fade_active}, 1, 25); });
+  measure(state, [&](gfx::FrameBuilder& frame) { fade = draw_menu(frame, view, fade, 1, 25); });
 }
 BENCHMARK(BM_LoadPage)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_Inventory(benchmark::State& state) {
-  float fade_alpha = 0.5f;
-  bool fade_active = false;
+  FadeProgress fade{0.5f, false};
   std::vector<uint64_t> items{0};
   for (uint64_t id = 1; id <= 63; ++id) items.push_back(id);
-  measure(state, [&](gfx::FrameBuilder& frame) {
-    draw_inventory(frame, {items, 7}, {&fade_alpha, &fade_active}, 1, 25);
-  });
+  measure(state, [&](gfx::FrameBuilder& frame) { fade = draw_inventory(frame, {items, 7}, fade, 1, 25); });
 }
 BENCHMARK(BM_Inventory)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 

@@ -33,13 +33,10 @@ struct Scene {
   World world = world_new();
   Settings settings;
   CameraState camera;
-  float fade_alpha = 0;
-  bool fade_active = false;
   FxClock::time_point lightning = FxClock::now(), flicker = lightning;
   std::deque<std::string> history;
   ui::HistoryLayout history_layout;
   ui::CaptionState caption;
-  AmbienceBlend blend;
   std::vector<SkyVertex> dome = build_sky_dome();
   FrameState st;
   gfx::NullBackend backend;
@@ -61,13 +58,12 @@ struct Scene {
     st.settings = &settings;
     st.camera = &camera;
     st.fov = 45;
-    st.fade = {&fade_alpha, &fade_active};
     st.fx.now = lightning;
     st.fx.lightning_start = lightning;
     st.fx.flicker_start = flicker;
     st.message_history = &history;
     st.cursor_pos = {900, 500};
-    st.sky = {&blend, {311, 311, 317}, dome};
+    st.sky = {AmbienceBlend{}, {311, 311, 317}, dome};
   }
 
   // A three-line boxed caption, eight outlined spots over the faces and a full message history
@@ -112,6 +108,14 @@ struct Scene {
   void step_history() {
     if (st.history_key_held) st.history_lines = &history_layout.lines(history);
   }
+
+  // Composes a frame and stores back what it moved on, as the engine does.
+  void compose() {
+    const FrameAdvance advance = compose_frame(frame, st);
+    st.fade = advance.fade;
+    st.sky.blend = advance.sky_blend;
+    if (advance.caption) ui::apply_caption_step(caption, *advance.caption);
+  }
 };
 
 // On a shared machine the fastest repetition is the one least disturbed by others.
@@ -122,13 +126,13 @@ void run_frames(benchmark::State& state, Scene& scene) {
   auto one_frame = [&] {
     scene.frame.clear_frame();
     scene.step_history();
-    compose_frame(scene.frame, scene.st);
+    scene.compose();
     gfx::submit_frame(scene.frame, scene.backend, {});
   };
   // Warm: the lists reach their size and the text is laid out once.
   scene.frame.clear_frame();
   scene.step_history();
-  compose_frame(scene.frame, scene.st);
+  scene.compose();
   const size_t quads = scene.frame.quad_vertices.size() / 6, batches = scene.frame.draw_batches.size();
   gfx::submit_frame(scene.frame, scene.backend, {});
 

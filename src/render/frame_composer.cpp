@@ -41,7 +41,8 @@ bool draws_node_faces(const World& world) {
   return (world.view_state == VIEW_PROMPT || world.view_state == VIEW_OVERLAY) && world.prev_view_state == VIEW_NODE;
 }
 
-SceneInputs scene_inputs(const FrameState& st) {
+// The layers below read the fade and the sky blend as the frame's earlier layers left them.
+SceneInputs scene_inputs(const FrameState& st, const FrameAdvance& out) {
   const Settings& s = *st.settings;
   SceneInputs in;
   in.world = st.world;
@@ -51,41 +52,45 @@ SceneInputs scene_inputs(const FrameState& st) {
   in.show_outlines = s.show_hotspots || (st.hotspot_key_held && !st.input_locked);
   in.wall_seconds = st.wall_seconds;
   in.fx = face_effects(st);
-  in.fade = st.fade;
+  in.fade = out.fade;
   in.frame_step = st.frame_step;
   in.sky = st.sky;
+  in.sky.blend = out.sky_blend;
   return in;
 }
 
-void draw_node(gfx::FrameBuilder& frame, const FrameState& st) {
-  SceneInputs in = scene_inputs(st);
-  draw_node_view(frame, in);
+void take_scene_advance(FrameAdvance& out, const SceneAdvance& scene) {
+  out.fade = scene.fade;
+  out.sky_blend = scene.blend;
 }
 
-void draw_zoom(gfx::FrameBuilder& frame, const FrameState& st) {
-  SceneInputs in = scene_inputs(st);
-  draw_zoom_view(frame, in);
+void draw_node(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
+  take_scene_advance(out, draw_node_view(frame, scene_inputs(st, out)));
 }
 
-void draw_inventory(gfx::FrameBuilder& frame, const FrameState& st) {
+void draw_zoom(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
+  take_scene_advance(out, draw_zoom_view(frame, scene_inputs(st, out)));
+}
+
+void draw_inventory(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
   const InventoryView view{st.world->inventory, st.world->held_item};
-  render::draw_inventory(frame, view, st.fade, st.frame_step, st.settings->fade_speed);
+  out.fade = render::draw_inventory(frame, view, out.fade, st.frame_step, st.settings->fade_speed);
 }
 
-void draw_menu_view(gfx::FrameBuilder& frame, const FrameState& st) {
-  draw_menu(frame, st.menu, st.fade, st.frame_step, st.settings->fade_speed);
+void draw_menu_view(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
+  out.fade = draw_menu(frame, st.menu, out.fade, st.frame_step, st.settings->fade_speed);
 }
 
-void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st) {
+void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
   switch (st.world->prev_view_state) {
     case VIEW_NODE:
-      return draw_node(frame, st);
+      return draw_node(frame, st, out);
     case VIEW_ZOOM:
-      return draw_zoom(frame, st);
+      return draw_zoom(frame, st, out);
     case VIEW_INVENTORY:
-      return draw_inventory(frame, st);
+      return draw_inventory(frame, st, out);
     case VIEW_MENU:
-      return draw_menu_view(frame, st);
+      return draw_menu_view(frame, st, out);
     default:
       return;
   }
@@ -98,7 +103,7 @@ void draw_scaled_picture(gfx::FrameBuilder& frame, uint32_t slot, gfx::Vec2 size
   frame.mapping_override.reset();
 }
 
-void draw_cutscene(gfx::FrameBuilder& frame, const FrameState& st) {
+void draw_cutscene(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
   const gfx::SlotInfo video = frame.slots[gfx::SLOT_VIDEO];
   if (video.filled) {
     float fx = 1, fy = 1;
@@ -112,14 +117,15 @@ void draw_cutscene(gfx::FrameBuilder& frame, const FrameState& st) {
     const gfx::Vec2 size{static_cast<float>(video.width) * fx, static_cast<float>(video.height) * fy};
     draw_scaled_picture(frame, gfx::SLOT_VIDEO, size, st.settings->port.VIDEO_SCALE, gfx::BLEND_ONE, gfx::BLEND_ONE);
   }
-  draw_fade(frame, st.fade, st.frame_step, st.settings->fade_speed);
+  out.fade = draw_fade(frame, out.fade, st.frame_step, st.settings->fade_speed);
 }
 
-void draw_overlay(gfx::FrameBuilder& frame, const FrameState& st) {
-  draw_underneath(frame, st);
+// The fade runs twice in this frame, once under the overlay and once over it.
+void draw_overlay(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
+  draw_underneath(frame, st, out);
   draw_scaled_picture(frame, gfx::SLOT_OVERLAY, picture_scene_size(frame, gfx::SLOT_OVERLAY),
                       st.settings->port.ZOOM_SCALE, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA);
-  draw_fade(frame, st.fade, st.frame_step, st.settings->fade_speed);
+  out.fade = draw_fade(frame, out.fade, st.frame_step, st.settings->fade_speed);
 }
 
 void draw_prompt(gfx::FrameBuilder& frame, const FrameState& st) {
@@ -141,7 +147,7 @@ void draw_prompt(gfx::FrameBuilder& frame, const FrameState& st) {
   }
 }
 
-void draw_journal(gfx::FrameBuilder& frame, const FrameState& st) {
+void draw_journal(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
   draw_picture(frame, gfx::SLOT_LOGO, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
   const size_t first = st.journal_first_line;
   const size_t end = std::min(st.journal_lines.size(), first + 2 * JOURNAL_COLUMN_LINES);
@@ -150,14 +156,15 @@ void draw_journal(gfx::FrameBuilder& frame, const FrameState& st) {
     const float x = i - first < JOURNAL_COLUMN_LINES ? 32.0f : 512.0f;
     push_text(frame, x, 100 + 16 * static_cast<float>(row), st.journal_lines[i], {0, 0, 0, 1});
   }
-  draw_fade(frame, st.fade, st.frame_step, st.settings->fade_speed);
+  out.fade = draw_fade(frame, out.fade, st.frame_step, st.settings->fade_speed);
 }
 
-void draw_captions(gfx::FrameBuilder& frame, const FrameState& st) {
+void draw_captions(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
   const Settings& s = *st.settings;
-  const ui::CaptionDrawList lines = ui::caption_draw_list(*st.caption, s.TXT_SPEED, st.frame_step, st.fx.now);
-  ui::for_each_placed_caption(lines, s.port.LARGE_SUBTITLES, s.port.SUBTITLE_BOX,
-                              [&](const ui::PlacedCaption& caption) { ui::push_caption(frame, caption); });
+  const ui::CaptionFrame caption = ui::caption_frame(*st.caption, s.TXT_SPEED, st.frame_step, st.fx.now);
+  ui::for_each_placed_caption(caption.lines, s.port.LARGE_SUBTITLES, s.port.SUBTITLE_BOX,
+                              [&](const ui::PlacedCaption& placed) { ui::push_caption(frame, placed); });
+  out.caption = caption.step;
 }
 
 void draw_history(gfx::FrameBuilder& frame, const FrameState& st) {
@@ -239,46 +246,50 @@ size_t first_history_entry(const std::vector<std::vector<std::string>>& wrapped)
   return first;
 }
 
-float compose_frame(gfx::FrameBuilder& frame, const FrameState& st) {
+FrameAdvance compose_frame(gfx::FrameBuilder& frame, const FrameState& st) {
   const Settings& s = *st.settings;
+  FrameAdvance out;
+  out.fade = st.fade;
+  out.sky_blend = st.sky.blend;
   const bool cursor_visible = !st.input_locked || st.waiting;
   bool captions = true;
   bool cursor = cursor_visible;
   switch (st.world->view_state) {
     case VIEW_CUTSCENE:
-      draw_cutscene(frame, st);
+      draw_cutscene(frame, st, out);
       cursor = false;
       break;
     case VIEW_ZOOM:
-      draw_zoom(frame, st);
+      draw_zoom(frame, st, out);
       break;
     case VIEW_INVENTORY:
-      draw_inventory(frame, st);
+      draw_inventory(frame, st, out);
       break;
     case VIEW_OVERLAY:
-      draw_overlay(frame, st);
+      draw_overlay(frame, st, out);
       cursor = !st.input_locked;
       break;
     case VIEW_MENU:
-      draw_menu_view(frame, st);
+      draw_menu_view(frame, st, out);
       break;
     case VIEW_PROMPT:
-      draw_underneath(frame, st);
+      draw_underneath(frame, st, out);
       draw_prompt(frame, st);
       captions = false;
       cursor = true;
       break;
     case VIEW_JOURNAL:
-      draw_journal(frame, st);
+      draw_journal(frame, st, out);
       break;
     default:
-      draw_node(frame, st);
+      draw_node(frame, st, out);
       break;
   }
-  if (captions && st.caption) draw_captions(frame, st);
+  if (captions && st.caption) draw_captions(frame, st, out);
   if (cursor) draw_cursor(frame, st.cursor_pos, st.cursor_code, st.cursor_state);
   if (st.history_key_held && s.port.HISTORY && st.message_history) draw_history(frame, st);
-  return gamma_boost(s.GAMMA);
+  out.boost = gamma_boost(s.GAMMA);
+  return out;
 }
 
 }  // namespace quorin::render

@@ -30,14 +30,15 @@ inline constexpr float FOV_SWING_MIN = 35.0f;
 inline constexpr size_t JOURNAL_COLUMN_LINES = 38;
 inline constexpr size_t HISTORY_PAGE_LINES = 32;
 
-// Everything a frame reads, and (through the pointers) the few values it advances.
+// Everything a frame reads. Composing changes none of it: what a frame moves on comes back in a
+// FrameAdvance.
 struct FrameState {
   const World* world = nullptr;
   const Settings* settings = nullptr;
   const CameraState* camera = nullptr;
   float fov = 45;
   FadeProgress fade;
-  FaceEffects fx;  // switches, tint and clocks; filled from the settings by compose_frame
+  FaceEffects fx;  // the clocks; compose_frame takes the switches from the settings, the tint from the sky
   SkyState sky;
   double wall_seconds = 0;  // since 1970; negative for a clock before then
 
@@ -60,7 +61,15 @@ struct FrameState {
   const std::deque<std::string>* message_history = nullptr;
   // The history wrapped by the engine's layout cache; none: wrapped afresh for this frame.
   const std::vector<std::vector<std::string>>* history_lines = nullptr;
-  ui::CaptionState* caption = nullptr;  // its fades step once per frame that draws captions
+  const ui::CaptionState* caption = nullptr;
+};
+
+// What composing a frame moved on, for the engine to store back.
+struct FrameAdvance {
+  float boost = 0;                         // to present the frame with
+  FadeProgress fade;                       // the cross-fade after this frame's layers (each stepped it once)
+  AmbienceBlend sky_blend;                 // stepped when the frame drew the sky, else as it was
+  std::optional<ui::CaptionStep> caption;  // set when the frame drew the captions
 };
 
 // Advances the field-of-view swing one step (switch 1035), or holds the field of view at base_fov.
@@ -86,7 +95,7 @@ float gamma_boost(int32_t gamma);
 // to the entry count when even the newest alone does not fit.
 size_t first_history_entry(const std::vector<std::vector<std::string>>& wrapped);
 
-// Pushes the frame's quads and returns the boost to present it with.
-float compose_frame(gfx::FrameBuilder& frame, const FrameState& state);
+// Pushes the frame's quads and returns the boost and the values the frame moved on.
+[[nodiscard]] FrameAdvance compose_frame(gfx::FrameBuilder& frame, const FrameState& state);
 
 }  // namespace quorin::render

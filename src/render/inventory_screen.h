@@ -18,8 +18,9 @@ inline constexpr float INVENTORY_FADE_END = 0.5f;
 // slot number, which draws white.
 uint32_t item_picture_slot(uint64_t item_id);
 
-// Steps the screen's own fade (it stops at half), then pushes the background and the items.
-void draw_inventory(gfx::FrameBuilder& frame, const InventoryView& view, FadeProgress fade, float frame_step,
-                    int32_t fade_speed);
+// Pushes the background, dimmed by the fade before this frame's step, and the items. Returns the
+// fade one step on.
+[[nodiscard]] FadeProgress draw_inventory(gfx::FrameBuilder& frame, const InventoryView& view, FadeProgress fade,
+                                          float frame_step, int32_t fade_speed);
 
 }  // namespace quorin::render

@@ -107,8 +107,8 @@ void draw_menu_picture(gfx::FrameBuilder& frame, uint32_t slot, float x, float y
   if (selected && !disabled) push_picture(frame, slot, x, y, size, HIGHLIGHT, gfx::BLEND_ONE);
 }
 
-void draw_menu(gfx::FrameBuilder& frame, const MenuView& view, FadeProgress fade, float frame_step,
-               int32_t fade_speed) {
+FadeProgress draw_menu(gfx::FrameBuilder& frame, const MenuView& view, FadeProgress fade, float frame_step,
+                       int32_t fade_speed) {
   if (view.has_menu_picture) draw_picture(frame, gfx::SLOT_LOGO, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
   const gfx::Vec2 panel = menu_slot_size(frame, SLOT_MENU_PANEL);
   push_picture(frame, SLOT_MENU_PANEL, 512 - panel.x / 2, 220 - panel.y / 2, panel, WHITE,
@@ -121,7 +121,7 @@ void draw_menu(gfx::FrameBuilder& frame, const MenuView& view, FadeProgress fade
   } else {
     draw_list_page(frame, view, ref);
   }
-  draw_fade(frame, fade, frame_step, fade_speed);
+  return draw_fade(frame, fade, frame_step, fade_speed);
 }
 
 }  // namespace quorin::render

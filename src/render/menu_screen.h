@@ -26,7 +26,8 @@ gfx::Vec2 menu_slot_size(const gfx::FrameBuilder& frame, uint32_t slot);
 void draw_menu_picture(gfx::FrameBuilder& frame, uint32_t slot, float x, float y, float sx, float sy, bool selected,
                        bool disabled);
 
-// The whole menu screen of the view's page, then the running cross-fade.
-void draw_menu(gfx::FrameBuilder& frame, const MenuView& view, FadeProgress fade, float frame_step, int32_t fade_speed);
+// The whole menu screen of the view's page, then the running cross-fade. Returns the fade one step on.
+[[nodiscard]] FadeProgress draw_menu(gfx::FrameBuilder& frame, const MenuView& view, FadeProgress fade,
+                                     float frame_step, int32_t fade_speed);
 
 }  // namespace quorin::render

@@ -63,6 +63,14 @@ void draw_flicker(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, const FaceE
   draw_cube_faces(frame, matrix, true, gfx::SLOT_FACES, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE, {1.0f, 0.75f, 0.5f, a2});
 }
 
+// The fade one frame on: it ends once the progress reaches 1.
+FadeProgress step_fade(FadeProgress fade, float frame_step, int32_t fade_speed) {
+  if (!fade.fade_active) return fade;
+  const float next = fade.fade_alpha + frame_step * (static_cast<float>(fade_speed) * 0.001f);
+  if (next >= 1.0f) return {0, false};
+  return {next, true};
+}
+
 }  // namespace
 
 int lightning_level(double t) {
@@ -123,17 +131,12 @@ void push_full_target(gfx::FrameBuilder& frame, uint32_t slot, gfx::BlendCode sr
                          {gfx::Vec2{0, 0}, {1, 0}, {1, 1}, {0, 1}});
 }
 
-void draw_fade(gfx::FrameBuilder& frame, FadeProgress fade, float frame_step, int32_t fade_speed) {
-  if (!*fade.fade_active) return;
-  const float p = *fade.fade_alpha;
-  const float next = p + frame_step * (static_cast<float>(fade_speed) * 0.001f);
-  if (next >= 1.0f) {
-    *fade.fade_alpha = 0;
-    *fade.fade_active = false;
-  } else {
-    *fade.fade_alpha = next;
-  }
-  push_full_target(frame, gfx::SLOT_CAPTURE, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, {1, 1, 1, 1 - p});
+FadeProgress draw_fade(gfx::FrameBuilder& frame, FadeProgress fade, float frame_step, int32_t fade_speed) {
+  if (!fade.fade_active) return fade;
+  // The progress before this frame's step, so the fade's last frame is still drawn.
+  push_full_target(frame, gfx::SLOT_CAPTURE, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA,
+                   {1, 1, 1, 1 - fade.fade_alpha});
+  return step_fade(fade, frame_step, fade_speed);
 }
 
 }  // namespace quorin::render

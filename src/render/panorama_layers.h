@@ -40,13 +40,15 @@ void draw_faces(gfx::FrameBuilder& frame, const gfx::Mat4& matrix, gfx::BlendCod
 void restart_face_clocks(const FaceEffects& fx, FxClock::time_point& lightning_start,
                          FxClock::time_point& flicker_start);
 
+// The cross-fade's progress; the engine owns it, a frame hands back the value it moved on to.
 struct FadeProgress {
-  float* fade_alpha = nullptr;
-  bool* fade_active = nullptr;
+  float fade_alpha = 0;
+  bool fade_active = false;
 };
 
-// While a fade runs: the captured picture over the whole target at 1 - progress, then one step on.
-void draw_fade(gfx::FrameBuilder& frame, FadeProgress fade, float frame_step, int32_t fade_speed);
+// While a fade runs: the captured picture over the whole target at 1 - progress. Returns the fade
+// one step on, for the next layer of this frame or the next frame.
+[[nodiscard]] FadeProgress draw_fade(gfx::FrameBuilder& frame, FadeProgress fade, float frame_step, int32_t fade_speed);
 
 // A quad over the whole render target, not only the logical screen.
 void push_full_target(gfx::FrameBuilder& frame, uint32_t slot, gfx::BlendCode src, gfx::BlendCode dst,

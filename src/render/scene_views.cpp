@@ -128,36 +128,42 @@ float hotspot_pulse(double wall_seconds) {
   return 0.75f + 0.25f * static_cast<float>(std::sin(4.0 * s));
 }
 
-void draw_node_view(gfx::FrameBuilder& frame, SceneInputs& in) {
+SceneAdvance draw_node_view(gfx::FrameBuilder& frame, const SceneInputs& in) {
   const Settings& s = *in.settings;
   const gfx::Mat4 matrix = camera_matrix(*in.camera, in.fov, projection_target(frame));
   const bool multiply = sky_shows(s);
-  draw_sky(frame, s, in.sky, matrix, in.frame_step, false);
-  if (in.sky.blend) in.fx.tint_color = in.sky.blend->tint_color;  // after this frame's blend step
+  SceneAdvance out;
+  out.blend = draw_sky(frame, s, in.sky, matrix, in.frame_step, false);
+  FaceEffects fx = in.fx;
+  fx.tint_color = out.blend.tint_color;  // after this frame's blend step
   if (multiply) {
-    draw_faces(frame, matrix, gfx::BLEND_DST, gfx::BLEND_ZERO, in.fx);
+    draw_faces(frame, matrix, gfx::BLEND_DST, gfx::BLEND_ZERO, fx);
   } else {
-    draw_faces(frame, matrix, gfx::BLEND_ONE, gfx::BLEND_ONE, in.fx);
+    draw_faces(frame, matrix, gfx::BLEND_ONE, gfx::BLEND_ONE, fx);
   }
   if (in.show_outlines) draw_node_outlines(frame, in, matrix);
-  draw_fade(frame, in.fade, in.frame_step, s.fade_speed);
+  out.fade = draw_fade(frame, in.fade, in.frame_step, s.fade_speed);
+  return out;
 }
 
-void draw_zoom_view(gfx::FrameBuilder& frame, SceneInputs& in) {
+SceneAdvance draw_zoom_view(gfx::FrameBuilder& frame, const SceneInputs& in) {
   const Settings& s = *in.settings;
+  SceneAdvance out{in.fade, in.sky.blend};
   frame.mapping_override = scaled_picture_mapping(frame, picture_scene_size(frame, gfx::SLOT_ZOOM), s.port.ZOOM_SCALE);
   if (s.fx[FX_NIGHT]) {
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_SRC_ALPHA, gfx::BLEND_ONE_MINUS_SRC_ALPHA, {0.1f, 0.1f, 0.5f, 0.5f});
   } else if (frame.slots[gfx::SLOT_ZOOM_MASK].filled && sky_shows(s)) {
-    draw_sky(frame, s, in.sky, camera_matrix(*in.camera, in.fov, projection_target(frame)), in.frame_step, true);
+    out.blend =
+        draw_sky(frame, s, in.sky, camera_matrix(*in.camera, in.fov, projection_target(frame)), in.frame_step, true);
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_DST, gfx::BLEND_ZERO, WHITE);
   } else {
     draw_picture(frame, gfx::SLOT_ZOOM, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
   }
   if (in.show_outlines) draw_zoom_rects(frame, in);
   frame.mapping_override.reset();
-  draw_fade(frame, in.fade, in.frame_step, s.fade_speed);
+  out.fade = draw_fade(frame, in.fade, in.frame_step, s.fade_speed);
+  return out;
 }
 
 }  // namespace quorin::render

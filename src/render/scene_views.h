@@ -55,7 +55,13 @@ struct SceneInputs {
   SkyState sky;
 };
 
-void draw_node_view(gfx::FrameBuilder& frame, SceneInputs& in);
-void draw_zoom_view(gfx::FrameBuilder& frame, SceneInputs& in);
+// The fade and the sky blend as a view leaves them.
+struct SceneAdvance {
+  FadeProgress fade;
+  AmbienceBlend blend;
+};
+
+[[nodiscard]] SceneAdvance draw_node_view(gfx::FrameBuilder& frame, const SceneInputs& in);
+[[nodiscard]] SceneAdvance draw_zoom_view(gfx::FrameBuilder& frame, const SceneInputs& in);
 
 }  // namespace quorin::render

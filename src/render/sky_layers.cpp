@@ -34,7 +34,7 @@ void draw_gradient(gfx::FrameBuilder& frame, const gfx::Mat4& camera, const Ambi
   }
 }
 
-gfx::BlendCode draw_clear_sky(gfx::FrameBuilder& frame, const Settings& s, SkyState& sky, AmbienceBlend& blend,
+gfx::BlendCode draw_clear_sky(gfx::FrameBuilder& frame, const Settings& s, const SkyState& sky, AmbienceBlend& blend,
                               const gfx::Mat4& camera, float frame_step) {
   const int32_t detail = cloud_detail(s.SKY_DETAIL);
   blend.gradient_lift = std::min(blend.gradient_lift + GRADIENT_LIFT_STEP, GRADIENT_LIFT_MAX);
@@ -68,7 +68,7 @@ gfx::BlendCode draw_clear_sky(gfx::FrameBuilder& frame, const Settings& s, SkySt
   return gfx::BLEND_SRC;
 }
 
-gfx::BlendCode draw_overcast_sky(gfx::FrameBuilder& frame, const Settings& s, SkyState& sky, AmbienceBlend& blend,
+gfx::BlendCode draw_overcast_sky(gfx::FrameBuilder& frame, const Settings& s, const SkyState& sky, AmbienceBlend& blend,
                                  const gfx::Mat4& camera, float frame_step) {
   const int32_t detail = cloud_detail(s.SKY_DETAIL);
   draw_cube_faces(frame, camera, false, 0, gfx::BLEND_ONE, gfx::BLEND_ONE, {0.25f, 0.25f, 0.25f, 1});
@@ -81,8 +81,8 @@ gfx::BlendCode draw_overcast_sky(gfx::FrameBuilder& frame, const Settings& s, Sk
   return gfx::BLEND_SRC;
 }
 
-gfx::BlendCode draw_rain_sky(gfx::FrameBuilder& frame, SkyState& sky, AmbienceBlend& blend, const gfx::Mat4& camera,
-                             float frame_step) {
+gfx::BlendCode draw_rain_sky(gfx::FrameBuilder& frame, const SkyState& sky, AmbienceBlend& blend,
+                             const gfx::Mat4& camera, float frame_step) {
   draw_cube_faces(frame, camera, false, 0, gfx::BLEND_ONE, gfx::BLEND_ONE, WHITE);
   blend.rain_offset = advance_scroll(blend.rain_offset, frame_step * RAIN_SCROLL_STEP);
   DomeLayer rain{gfx::SLOT_RAIN, gfx::BLEND_DST, {1, 1, 1, 0.5f}, RAIN_DOME_A_MODEL, 2, blend.rain_offset};
@@ -107,17 +107,16 @@ float advance_scroll(float offset, float step) {
   return moved - std::floor(moved);
 }
 
-void draw_sky(gfx::FrameBuilder& frame, const Settings& settings, SkyState& sky, const gfx::Mat4& camera,
-              float frame_step, bool zoom) {
-  if (settings.SKY_DETAIL == -1) return;
-  AmbienceBlend fresh;
-  AmbienceBlend& blend = sky.blend ? *sky.blend : fresh;
+AmbienceBlend draw_sky(gfx::FrameBuilder& frame, const Settings& settings, const SkyState& sky, const gfx::Mat4& camera,
+                       float frame_step, bool zoom) {
+  AmbienceBlend blend = sky.blend;
+  if (settings.SKY_DETAIL == -1) return blend;
   blend_ambience(blend, sky.ambience_ids, false);
 
   gfx::BlendCode mask_src = gfx::BLEND_SRC;
   switch (sky_weather(settings)) {
     case Weather::None:
-      return;
+      return blend;
     case Weather::Clear:
       mask_src = draw_clear_sky(frame, settings, sky, blend, camera, frame_step);
       break;
@@ -133,6 +132,7 @@ void draw_sky(gfx::FrameBuilder& frame, const Settings& settings, SkyState& sky,
   } else {
     draw_cube_faces(frame, camera, true, gfx::SLOT_MASKS, mask_src, gfx::BLEND_ONE, WHITE);
   }
+  return blend;
 }
 
 }  // namespace quorin::render

@@ -24,9 +24,9 @@ enum class Weather { None, Clear, Overcast, Rain };
 // Clear wins over overcast, overcast over rain.
 Weather sky_weather(const Settings& settings);
 
-// The sky's drawing state, owned by the engine.
+// What the sky is drawn from; the engine owns the blend and stores back what a frame returns.
 struct SkyState {
-  AmbienceBlend* blend = nullptr;  // none: a fresh blend for this frame only
+  AmbienceBlend blend;
   std::array<int32_t, 3> ambience_ids = {311, 311, 311};
   std::span<const SkyVertex> dome;
 };
@@ -36,9 +36,10 @@ struct SkyState {
 float advance_scroll(float offset, float step);
 
 // Draws the sky layers and then the mask layer (the zoom mask in the zoom view, the six face masks
-// in the node view). Nothing at all with SKY_DETAIL -1 or no weather switch on. Steps the blend,
-// the scroll offsets and the cloud cycle once per call.
-void draw_sky(gfx::FrameBuilder& frame, const Settings& settings, SkyState& sky, const gfx::Mat4& camera,
-              float frame_step, bool zoom);
+// in the node view). Nothing at all with SKY_DETAIL -1 or no weather switch on. Returns the blend
+// with the colours, the scroll offsets and the cloud cycle stepped once, as this call leaves them
+// (unchanged with SKY_DETAIL -1).
+[[nodiscard]] AmbienceBlend draw_sky(gfx::FrameBuilder& frame, const Settings& settings, const SkyState& sky,
+                                     const gfx::Mat4& camera, float frame_step, bool zoom);
 
 }  // namespace quorin::render

@@ -42,13 +42,10 @@ void show_caption(CaptionState& caption, std::string_view text, int32_t speed, C
   caption.fresh = true;
 }
 
-CaptionDrawList caption_draw_list(CaptionState& caption, int32_t speed, float frame_step,
-                                  CaptionClock::time_point now) {
-  if (caption.fresh) {
-    caption.fresh = false;
-    caption.fade = 1.0f;
-  }
-  CaptionDrawList out;
+CaptionFrame caption_frame(const CaptionState& caption, int32_t speed, float frame_step, CaptionClock::time_point now) {
+  CaptionFrame out;
+  float fade = caption.fresh ? 1.0f : caption.fade;
+  out.step.fade = fade;
   if (caption.lines.empty()) return out;
 
   const float elapsed = std::chrono::duration<float>(now - caption.shown_at).count();
@@ -67,19 +64,25 @@ CaptionDrawList caption_draw_list(CaptionState& caption, int32_t speed, float fr
   for (size_t i = first; i <= last; ++i) {
     // Stepped per line on purpose: longer captions fade faster.
     if (caption.duration >= elapsed) {
-      if (caption.fade > 0.0f) caption.fade -= in_step;
+      if (fade > 0.0f) fade -= in_step;
     } else {
-      caption.fade += out_step;
+      fade += out_step;
     }
-    out.add({caption.lines[i], 16.0f * static_cast<float>(i) + base, std::clamp(1.0f - caption.fade, 0.0f, 1.0f)});
+    out.lines.add({caption.lines[i], 16.0f * static_cast<float>(i) + base, std::clamp(1.0f - fade, 0.0f, 1.0f)});
   }
 
-  if (caption.fade >= 1.0f && elapsed > caption.duration) {
-    caption.fade = 1.0f;
-    out.keep(std::move(caption.lines));
-    caption.lines.clear();
+  if (fade >= 1.0f && elapsed > caption.duration) {
+    fade = 1.0f;
+    out.step.ended = true;
   }
+  out.step.fade = fade;
   return out;
+}
+
+void apply_caption_step(CaptionState& caption, const CaptionStep& step) {
+  caption.fresh = false;
+  caption.fade = step.fade;
+  if (step.ended) caption.lines.clear();
 }
 
 }  // namespace quorin::ui

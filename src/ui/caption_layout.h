@@ -29,17 +29,10 @@ struct CaptionLine {
   float alpha = 0;
 };
 
-// A frame's caption lines, at most three. They view the caption's own text, which stays valid
-// until the next show_caption (the draw list keeps the text of a caption that ended with it), so
-// drawing a caption allocates nothing.
+// A frame's caption lines, at most three. They view the caption's own text, which stays until the
+// frame's step is applied or the next show_caption, so drawing a caption allocates nothing.
 class CaptionDrawList {
  public:
-  CaptionDrawList() = default;
-  CaptionDrawList(CaptionDrawList&&) = default;  // moving keeps each string where it is
-  CaptionDrawList& operator=(CaptionDrawList&&) = default;
-  CaptionDrawList(const CaptionDrawList&) = delete;
-  CaptionDrawList& operator=(const CaptionDrawList&) = delete;
-
   const CaptionLine* begin() const { return lines_.data(); }
   const CaptionLine* end() const { return lines_.data() + count_; }
   size_t size() const { return count_; }
@@ -50,13 +43,21 @@ class CaptionDrawList {
   void add(const CaptionLine& line) {
     if (count_ < lines_.size()) lines_[count_++] = line;
   }
-  // Takes over the text of a caption that ends with this frame.
-  void keep(std::vector<std::string>&& text) { ended_ = std::move(text); }
 
  private:
   std::array<CaptionLine, 3> lines_{};
   size_t count_ = 0;
-  std::vector<std::string> ended_;
+};
+
+// Where a frame leaves the caption's fade; the owner of the caption applies it after the frame.
+struct CaptionStep {
+  float fade = 0.0f;
+  bool ended = false;  // faded out after its display time: the caption's lines go
+};
+
+struct CaptionFrame {
+  CaptionDrawList lines;
+  CaptionStep step;
 };
 
 // Breaks `text` (display text; '|' shows as a space) into one to four lines of about equal length
@@ -65,10 +66,13 @@ class CaptionDrawList {
 void show_caption(CaptionState& caption, std::string_view text, int32_t speed,
                   CaptionClock::time_point now = CaptionClock::now());
 
-// The lines to draw this frame; steps the fades once per line drawn and ends the caption once it
-// has faded out after its display time.
-CaptionDrawList caption_draw_list(CaptionState& caption, int32_t speed, float frame_step,
-                                  CaptionClock::time_point now = CaptionClock::now());
+// The lines to draw this frame and the step they make: the fade moves once per line drawn, and the
+// caption ends once it has faded out after its display time. The caption itself is left as it is.
+CaptionFrame caption_frame(const CaptionState& caption, int32_t speed, float frame_step,
+                           CaptionClock::time_point now = CaptionClock::now());
+
+// Takes a frame's step into the caption: its fade, the fade-in begun, and no lines once it ended.
+void apply_caption_step(CaptionState& caption, const CaptionStep& step);
 
 // Seconds a caption of `byte_count` game-text bytes stays before fading out.
 float caption_duration(size_t byte_count, int32_t speed);

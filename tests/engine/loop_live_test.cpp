@@ -385,15 +385,37 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
 }
 
 TEST_F(LoopTest, ACutsceneWithoutAPlayerEndsOnItsFirstFrame) {
-  world().view_state = VIEW_CUTSCENE;
-  world().prev_view_state = VIEW_ZOOM;
-  engine().fade_state.fade_active = false;
+  // A fade still running when the cutscene ends gives way to the full fade from its last frame.
+  for (const FadeState fade : {FadeState{0, false}, FadeState{0.5f, true}}) {
+    world().view_state = VIEW_CUTSCENE;
+    world().prev_view_state = VIEW_ZOOM;
+    engine().fade_state = fade;
+    render_frame(engine(), false);
+    EXPECT_TRUE(engine().fade_state.fade_active) << fade.fade_alpha;
+    EXPECT_EQ(engine().fade_state.fade_alpha, 0.0f) << fade.fade_alpha;
+    EXPECT_FALSE(engine().renderer.capture_requested);  // taken by this very frame
+    EXPECT_EQ(world().view_state, VIEW_ZOOM);
+    EXPECT_EQ(world().prev_view_state, VIEW_CUTSCENE);
+  }
+}
+
+TEST_F(LoopTest, EveryComposedFrameStoresBackTheFadeSkyAndCaptionItMovedOn) {
+  world().view_state = VIEW_NODE;
+  Settings& s = engine().settings;
+  s.fx[0] = true;  // the clear sky
+  s.SKY_DETAIL = 2;
+  engine().fade_state = {0.25f, true};
+  const float lift = engine().ambience_blend.gradient_lift;
+  ui::show_caption(engine().caption_state, "a caption", s.TXT_SPEED, fake_now);
   render_frame(engine(), false);
+  render_frame(engine(), true);
+  const float step = engine().frame_step;
+  EXPECT_NEAR(engine().fade_state.fade_alpha, 0.25f + 2 * step * 0.001f * float(s.fade_speed), 1e-6f);
   EXPECT_TRUE(engine().fade_state.fade_active);
-  EXPECT_EQ(engine().fade_state.fade_alpha, 0.0f);
-  EXPECT_FALSE(engine().renderer.capture_requested);  // taken by this very frame
-  EXPECT_EQ(world().view_state, VIEW_ZOOM);
-  EXPECT_EQ(world().prev_view_state, VIEW_CUTSCENE);
+  EXPECT_NEAR(engine().ambience_blend.gradient_lift, lift + 2 * render::GRADIENT_LIFT_STEP, 1e-6f);
+  EXPECT_TRUE(engine().ambience_blend.initialized);
+  EXPECT_FALSE(engine().caption_state.fresh);
+  EXPECT_NEAR(engine().caption_state.fade, 1 - 2 * step * 0.001f * float(s.TXT_SPEED), 1e-6f);
 }
 
 TEST_F(LoopTest, EveryComposedFrameStepsTheFieldOfViewSwing) {

@@ -34,21 +34,18 @@ class FacePixelsTest : public gfx::testing::GlTest {
     Settings settings;
     settings.fx[0] = sky;
     settings.QUICKMODE = true;  // no look update: the camera stays where the case put it
-    float fade_alpha = 0;
-    bool fade_active = false;
     FxClock::time_point lightning = FxClock::now(), flicker = lightning;
     std::deque<std::string> history;
     FrameState st;
     st.world = &world;
     st.settings = &settings;
     st.camera = &camera;
-    st.fade = {&fade_alpha, &fade_active};
     st.fx.now = lightning;
     st.fx.lightning_start = lightning;
     st.fx.flicker_start = flicker;
     st.message_history = &history;
     st.input_locked = true;  // no pointer in the picture
-    state().boost = compose_frame(frame(), st);
+    state().boost = compose_frame(frame(), st).boost;
     return draw_and_read();
   }
 };

@@ -1,6 +1,7 @@
 #include "render/frame_composer.h"
 #include "render/cursor.h"
 #include "render/scene_views.h"
+#include "render/sky_dome.h"
 
 #include "pushed_quads.h"
 
@@ -38,7 +39,6 @@ class ComposeTest : public ::testing::Test {
     state.world = &world;
     state.settings = &settings;
     state.camera = &camera;
-    state.fade = {&fade_alpha, &fade_active};
     state.fx.now = FxClock::now();
     state.fx.lightning_start = lightning;
     state.fx.flicker_start = flicker;
@@ -48,7 +48,8 @@ class ComposeTest : public ::testing::Test {
 
   std::vector<PushedQuad> compose() {
     frame.clear_frame();
-    boost = compose_frame(frame, state);
+    advance = compose_frame(frame, state);
+    boost = advance.boost;
     return pushed_quads(frame);
   }
 
@@ -62,11 +63,10 @@ class ComposeTest : public ::testing::Test {
   World world = world_new();
   Settings settings;
   CameraState camera;
-  float fade_alpha = 0;
-  bool fade_active = false;
   FxClock::time_point lightning = FxClock::now(), flicker = FxClock::now();
   std::deque<std::string> history;
   FrameState state;
+  FrameAdvance advance;
   float boost = -1;
 };
 
@@ -254,18 +254,50 @@ TEST_F(ComposeTest, LookFollowsThePointerOnlyInAFreeNodeView) {
   }
 }
 
-// The pointer at the edge would turn the camera if composing stepped the look.
-TEST_F(ComposeTest, ComposingTheSameStateTwicePushesTheSameQuads) {
-  state.cursor_pos = {1, 384};
+// Everything a frame moves on at once: a running fade, a clear sky at full detail (also behind the
+// zoom picture), a fresh caption and the pointer at the edge, where a stepped look would turn.
+class ComposeAdvanceTest : public ComposeTest {
+ protected:
+  void SetUp() override {
+    ComposeTest::SetUp();
+    for (uint32_t s : {6u, 7u, 8u, 9u, 10u, 11u, 30u, 31u, 37u, 62u}) frame.slots[s] = {true, 64, 64};
+    frame.slots[gfx::SLOT_ZOOM_MASK] = {true, 1024, 640};
+    frame.slots[gfx::SLOT_LOGO] = {true, 1024, 640};
+    settings.fx[0] = true;
+    settings.SKY_DETAIL = 2;
+    state.sky.dome = dome;
+    blend_ambience(state.sky.blend, state.sky.ambience_ids, true);
+    state.sky.blend.gradient_lift = 0.1f;
+    state.fade = {0.25f, true};
+    ui::show_caption(caption, "a caption", settings.TXT_SPEED, state.fx.now);
+    state.caption = &caption;
+    state.cursor_pos = {1, 384};
+  }
+
+  static std::vector<float> capture_alphas(const std::vector<PushedQuad>& quads) {
+    std::vector<float> out;
+    for (const PushedQuad& q : quads) {
+      if (q.slot == gfx::SLOT_CAPTURE) out.push_back(q.color[3]);
+    }
+    return out;
+  }
+
+  std::vector<SkyVertex> dome = build_sky_dome();
+  ui::CaptionState caption;
+};
+
+TEST_F(ComposeAdvanceTest, ComposingTheSameStateTwicePushesTheSameQuads) {
   state.history_key_held = true;
   settings.port.HISTORY = true;
   history = {"a message long enough to be wrapped over more than one line of the history page, twice over"};
+  const ui::CaptionState caption_before = caption;
   for (const ViewState view :
        {VIEW_NODE, VIEW_ZOOM, VIEW_INVENTORY, VIEW_OVERLAY, VIEW_MENU, VIEW_PROMPT, VIEW_JOURNAL, VIEW_CUTSCENE}) {
     world.view_state = view;
     world.prev_view_state = VIEW_NODE;
     const CameraState before = camera;
     const std::vector<PushedQuad> first = compose();
+    EXPECT_FALSE(capture_alphas(first).empty()) << view << ": the fade is drawn";
     const std::vector<PushedQuad> second = compose();
     ASSERT_EQ(first.size(), second.size()) << view;
     for (size_t i = 0; i < first.size(); ++i) {
@@ -278,7 +310,129 @@ TEST_F(ComposeTest, ComposingTheSameStateTwicePushesTheSameQuads) {
     }
     EXPECT_EQ(camera.yaw, before.yaw) << view;
     EXPECT_EQ(camera.pitch, before.pitch) << view;
+    EXPECT_EQ(caption.fade, caption_before.fade) << view;
+    EXPECT_EQ(caption.fresh, caption_before.fresh) << view;
+    EXPECT_EQ(caption.lines, caption_before.lines) << view;
   }
+}
+
+// Each layer that draws the fade steps it once, the next layer drawing the stepped value; the sky
+// steps where it is drawn; the captions step unless a prompt hides them.
+TEST_F(ComposeAdvanceTest, TheAdvanceIsWhatTheFramesLayersStepped) {
+  constexpr float FADE_STEP = 0.025f;
+  struct Case {
+    std::string name;
+    ViewState view, prev;
+    FadeProgress fade;
+    std::vector<float> drawn;  // the captured picture's alpha, layer by layer
+    FadeProgress after;
+    bool sky, captions;
+  };
+  const Case cases[] = {
+      {"node", VIEW_NODE, VIEW_NODE, {0.25f, true}, {0.75f}, {0.25f + FADE_STEP, true}, true, true},
+      {"no fade running", VIEW_NODE, VIEW_NODE, {0.25f, false}, {}, {0.25f, false}, true, true},
+      {"zoom over the sky", VIEW_ZOOM, VIEW_NODE, {0.25f, true}, {0.75f}, {0.25f + FADE_STEP, true}, true, true},
+      {"inventory", VIEW_INVENTORY, VIEW_NODE, {0.25f, true}, {0.75f}, {0.25f + FADE_STEP, true}, false, true},
+      {"inventory stops at half", VIEW_INVENTORY, VIEW_NODE, {0.49f, true}, {0.51f}, {0.5f, false}, false, true},
+      {"menu", VIEW_MENU, VIEW_NODE, {0.25f, true}, {0.75f}, {0.25f + FADE_STEP, true}, false, true},
+      {"journal", VIEW_JOURNAL, VIEW_NODE, {0.25f, true}, {0.75f}, {0.25f + FADE_STEP, true}, false, true},
+      {"cutscene", VIEW_CUTSCENE, VIEW_NODE, {0.25f, true}, {0.75f}, {0.25f + FADE_STEP, true}, false, true},
+      {"overlay over the node: twice",
+       VIEW_OVERLAY,
+       VIEW_NODE,
+       {0.25f, true},
+       {0.75f, 0.75f - FADE_STEP},
+       {0.25f + 2 * FADE_STEP, true},
+       true,
+       true},
+      {"overlay over the menu: twice",
+       VIEW_OVERLAY,
+       VIEW_MENU,
+       {0.25f, true},
+       {0.75f, 0.75f - FADE_STEP},
+       {0.25f + 2 * FADE_STEP, true},
+       false,
+       true},
+      {"overlay over the inventory: its step, then the fade's",
+       VIEW_OVERLAY,
+       VIEW_INVENTORY,
+       {0.25f, true},
+       {0.75f, 0.75f - FADE_STEP},
+       {0.25f + 2 * FADE_STEP, true},
+       false,
+       true},
+      {"the node's step ends the fade before the overlay's",
+       VIEW_OVERLAY,
+       VIEW_NODE,
+       {0.99f, true},
+       {0.01f},
+       {0, false},
+       true,
+       true},
+      {"prompt over the node", VIEW_PROMPT, VIEW_NODE, {0.25f, true}, {0.75f}, {0.25f + FADE_STEP, true}, true, false},
+      {"prompt over a cutscene draws no fade",
+       VIEW_PROMPT,
+       VIEW_CUTSCENE,
+       {0.25f, true},
+       {},
+       {0.25f, true},
+       false,
+       false},
+  };
+  const AmbienceBlend blend = state.sky.blend;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.view_state = c.view;
+    world.prev_view_state = c.prev;
+    state.fade = c.fade;
+    const std::vector<float> drawn = capture_alphas(compose());
+    ASSERT_EQ(drawn.size(), c.drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], c.drawn[i], 1e-6f) << i;
+    EXPECT_NEAR(advance.fade.fade_alpha, c.after.fade_alpha, 1e-6f);
+    EXPECT_EQ(advance.fade.fade_active, c.after.fade_active);
+
+    const AmbienceBlend& sky = advance.sky_blend;
+    EXPECT_FLOAT_EQ(sky.gradient_lift, c.sky ? 0.1f + GRADIENT_LIFT_STEP : 0.1f);
+    EXPECT_FLOAT_EQ(sky.cloud_offset, c.sky ? CLOUD_SCROLL_STEP : 0);
+    EXPECT_EQ(sky.cloud_alpha, c.sky ? (std::array<float, 2>{1, CLOUD_ALPHA_STEP}) : blend.cloud_alpha);
+    EXPECT_EQ(sky.sky_color, blend.sky_color);
+
+    ASSERT_EQ(advance.caption.has_value(), c.captions);
+    if (c.captions) {
+      EXPECT_FLOAT_EQ(advance.caption->fade, 1.0f - 0.001f * static_cast<float>(settings.TXT_SPEED));
+      EXPECT_FALSE(advance.caption->ended);
+    }
+  }
+}
+
+// The engine stores the advance back: frame by frame the fade, the sky and the caption move on as
+// their own rules move them, and a caption that has faded out ends.
+TEST_F(ComposeAdvanceTest, StoredBackTheAdvanceRunsTheFadeSkyAndCaptionToTheirEnds) {
+  world.view_state = VIEW_NODE;
+  state.fade = {0.75f, true};
+  std::vector<float> drawn;
+  for (int i = 0; i < 20; ++i) {
+    const std::vector<float> alphas = capture_alphas(compose());
+    drawn.insert(drawn.end(), alphas.begin(), alphas.end());
+    state.fade = advance.fade;
+    state.sky.blend = advance.sky_blend;
+    if (advance.caption) ui::apply_caption_step(caption, *advance.caption);
+  }
+  ASSERT_GE(drawn.size(), 10u);
+  EXPECT_FLOAT_EQ(drawn.front(), 0.25f);
+  EXPECT_FALSE(state.fade.fade_active);
+  EXPECT_NEAR(state.sky.blend.gradient_lift, 0.1f + 20 * GRADIENT_LIFT_STEP, 1e-5f);
+  EXPECT_FLOAT_EQ(state.sky.blend.cloud_alpha[1], 20 * CLOUD_ALPHA_STEP);
+  EXPECT_FALSE(caption.fresh);
+  EXPECT_NEAR(caption.fade, 1.0f - 20 * 0.001f * static_cast<float>(settings.TXT_SPEED), 1e-5f);
+
+  state.fx.now += std::chrono::seconds(60);  // long past the display time
+  caption.fade = 0.999f;
+  compose();
+  ASSERT_TRUE(advance.caption.has_value());
+  EXPECT_TRUE(advance.caption->ended);
+  ui::apply_caption_step(caption, *advance.caption);
+  EXPECT_TRUE(caption.lines.empty());
 }
 
 TEST_F(ComposeTest, FaceClocksRestartOnlyAfterFramesThatDrewTheFaces) {

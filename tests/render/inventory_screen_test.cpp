@@ -26,7 +26,9 @@ class InventoryScreenTest : public ::testing::Test {
 
   std::vector<PushedQuad> draw(const std::vector<uint64_t>& items, uint64_t held = 0, float step = 1) {
     frame.clear_frame();
-    draw_inventory(frame, {items, held}, {&fade_alpha, &fade_active}, step, 25);
+    const FadeProgress after = draw_inventory(frame, {items, held}, {fade_alpha, fade_active}, step, 25);
+    fade_alpha = after.fade_alpha;
+    fade_active = after.fade_active;
     return pushed_quads(frame);
   }
 

@@ -39,7 +39,9 @@ class MenuScreenTest : public ::testing::Test {
 
   std::vector<PushedQuad> draw(const MenuView& view) {
     frame.clear_frame();
-    draw_menu(frame, view, {&fade_alpha, &fade_active}, 1, 25);
+    const FadeProgress after = draw_menu(frame, view, {fade_alpha, fade_active}, 1, 25);
+    fade_alpha = after.fade_alpha;
+    fade_active = after.fade_active;
     return pushed_quads(frame);
   }
 

@@ -186,12 +186,11 @@ TEST(DrawFaces, LightningFlashesAndRestartsItsCycle) {
 TEST(DrawFade, StepsFromItsStartAndEndsAfterTheLastFrame) {
   gfx::FrameBuilder frame;
   frame.set_target_size(1280, 720);
-  float alpha = 0.75f;
-  bool active = true;
+  FadeProgress fade{0.75f, true};
   std::vector<float> drawn;
-  for (int i = 0; i < 20 && active; ++i) {
+  for (int i = 0; i < 20 && fade.fade_active; ++i) {
     frame.clear_frame();
-    draw_fade(frame, {&alpha, &active}, 1.0f, 25);
+    fade = draw_fade(frame, fade, 1.0f, 25);
     const auto quads = pushed_quads(frame);
     ASSERT_EQ(quads.size(), 1u);
     drawn.push_back(quads[0].color[3]);
@@ -205,21 +204,20 @@ TEST(DrawFade, StepsFromItsStartAndEndsAfterTheLastFrame) {
   ASSERT_LE(drawn.size(), 11u);
   EXPECT_FLOAT_EQ(drawn.front(), 0.25f);
   EXPECT_NEAR(drawn[9], 0.025f, 1e-4f);
-  EXPECT_FALSE(active);
-  EXPECT_EQ(alpha, 0.0f);
+  EXPECT_FALSE(fade.fade_active);
+  EXPECT_EQ(fade.fade_alpha, 0.0f);
 
   frame.clear_frame();
-  draw_fade(frame, {&alpha, &active}, 1.0f, 25);
+  fade = draw_fade(frame, fade, 1.0f, 25);
   EXPECT_TRUE(frame.quad_vertices.empty());
 }
 
 TEST(DrawFade, SpeedZeroHoldsTheCapture) {
   gfx::FrameBuilder frame;
-  float alpha = 0.75f;
-  bool active = true;
-  for (int i = 0; i < 500; ++i) draw_fade(frame, {&alpha, &active}, 1.0f, 0);
-  EXPECT_TRUE(active);
-  EXPECT_FLOAT_EQ(alpha, 0.75f);
+  FadeProgress fade{0.75f, true};
+  for (int i = 0; i < 500; ++i) fade = draw_fade(frame, fade, 1.0f, 0);
+  EXPECT_TRUE(fade.fade_active);
+  EXPECT_FLOAT_EQ(fade.fade_alpha, 0.75f);
 }
 
 }  // namespace

@@ -222,14 +222,14 @@ class SkyTest : public ::testing::Test {
     frame.set_target_size(1024, 768);
     frame.slots[gfx::SLOT_WHITE] = {true, 1, 1};
     for (uint32_t s : {6u, 7u, 8u, 9u, 10u, 11u, 30u, 31u, 37u, 62u}) frame.slots[s] = {true, 64, 64};
-    sky.blend = &blend;
     sky.dome = dome();
     settings.fx = {};
   }
 
   std::vector<PushedQuad> draw(bool zoom = false) {
     frame.clear_frame();
-    draw_sky(frame, settings, sky, IDENTITY, 1, zoom);
+    sky.blend = blend;
+    blend = draw_sky(frame, settings, sky, IDENTITY, 1, zoom);
     return pushed_quads(frame);
   }
 
@@ -395,8 +395,6 @@ TEST(NodeView, FaceBlendAndTintFollowTheSky) {
   CameraState camera;
   AmbienceBlend blend;
   FxClock::time_point clock = FxClock::now();
-  float fade_alpha = 0;
-  bool fade_active = false;
   struct Case {
     std::string name;
     int32_t detail;
@@ -418,10 +416,9 @@ TEST(NodeView, FaceBlendAndTintFollowTheSky) {
     in.camera = &camera;
     in.fx.now = clock;
     in.fx.lightning_start = in.fx.flicker_start = clock;
-    in.fade = {&fade_alpha, &fade_active};
-    in.sky = {&blend, {311, 311, 309}, dome()};
+    in.sky = {blend, {311, 311, 309}, dome()};
     frame.clear_frame();
-    draw_node_view(frame, in);
+    blend = draw_node_view(frame, in).blend;
     bool masks = false, tinted = false;
     std::vector<gfx::BlendCode> face_src;
     for (const PushedQuad& q : pushed_quads(frame)) {

@@ -13,6 +13,22 @@ using Lines = std::vector<std::string>;
 
 const CaptionClock::time_point T0{};
 
+struct DrawnLine {
+  std::string text;
+  float y, alpha;
+};
+
+// One frame as the engine runs it: the lines drawn (copied, as the step may end the caption), then
+// the step taken into the caption.
+std::vector<DrawnLine> draw_frame(CaptionState& caption, int32_t speed, float frame_step,
+                                  CaptionClock::time_point now) {
+  const CaptionFrame frame = caption_frame(caption, speed, frame_step, now);
+  std::vector<DrawnLine> drawn;
+  for (const CaptionLine& line : frame.lines) drawn.push_back({std::string(line.text), line.y, line.alpha});
+  apply_caption_step(caption, frame.step);
+  return drawn;
+}
+
 std::string repeat(std::string_view s, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) out += s;
@@ -90,7 +106,7 @@ TEST(CaptionDrawList, LineHeightsByLineCount) {
     CaptionState caption;
     show_caption(caption, c.text, 50, T0);
     std::vector<float> ys;
-    for (const CaptionLine& line : caption_draw_list(caption, 50, 1.0f, T0)) ys.push_back(line.y);
+    for (const DrawnLine& line : draw_frame(caption, 50, 1.0f, T0)) ys.push_back(line.y);
     EXPECT_EQ(ys, c.ys) << c.text.size();
   }
 }
@@ -102,14 +118,14 @@ TEST(CaptionDrawList, FourLinesShowTheStartThenTheEnd) {
   ASSERT_EQ(caption.lines.size(), 4u);
   const float half = caption.duration * 0.5f;
 
-  auto early = caption_draw_list(caption, 50, 1.0f, T0 + milliseconds(int(half * 1000) - 100));
+  auto early = draw_frame(caption, 50, 1.0f, T0 + milliseconds(int(half * 1000) - 100));
   ASSERT_EQ(early.size(), 3u);
   EXPECT_EQ(early[2].text, repeat("a", 80));
   EXPECT_EQ(early[0].text, repeat("c", 80));
   EXPECT_FLOAT_EQ(early[0].y, 8.0f);  // 16 * 1 - 8
   EXPECT_FLOAT_EQ(early[2].y, 40.0f);
 
-  auto late = caption_draw_list(caption, 50, 1.0f, T0 + milliseconds(int(half * 1000) + 100));
+  auto late = draw_frame(caption, 50, 1.0f, T0 + milliseconds(int(half * 1000) + 100));
   ASSERT_EQ(late.size(), 3u);
   EXPECT_EQ(late[0].text, repeat("d", 80));
   EXPECT_EQ(late[2].text, repeat("b", 80));
@@ -121,59 +137,64 @@ TEST(CaptionDrawList, FadesInOncePerLineThenOutAndEnds) {
   show_caption(one, "short", 50, T0);
   show_caption(three, repeat("ab ", 80), 50, T0);
 
-  auto a = caption_draw_list(one, 50, 2.0f, T0);
+  auto a = draw_frame(one, 50, 2.0f, T0);
   EXPECT_FLOAT_EQ(one.fade, 1.0f - 0.1f);
   EXPECT_NEAR(a[0].alpha, 0.1f, 1e-6f);
-  auto b = caption_draw_list(three, 50, 2.0f, T0);
+  auto b = draw_frame(three, 50, 2.0f, T0);
   EXPECT_NEAR(three.fade, 1.0f - 0.3f, 1e-6f);
   EXPECT_NEAR(b[0].alpha, 0.1f, 1e-6f);  // each line takes the fade as it stood
   EXPECT_NEAR(b[2].alpha, 0.3f, 1e-6f);
 
   // Fully visible: the fade stops just below zero and alpha clamps at 1.
-  for (int i = 0; i < 20; ++i) caption_draw_list(one, 50, 2.0f, T0 + milliseconds(100));
+  for (int i = 0; i < 20; ++i) draw_frame(one, 50, 2.0f, T0 + milliseconds(100));
   EXPECT_LE(one.fade, 0.0f);
   EXPECT_GT(one.fade, -0.1001f);
-  EXPECT_FLOAT_EQ(caption_draw_list(one, 50, 2.0f, T0 + milliseconds(200))[0].alpha, 1.0f);
+  EXPECT_FLOAT_EQ(draw_frame(one, 50, 2.0f, T0 + milliseconds(200))[0].alpha, 1.0f);
 
   // After the display time it fades out by a tenth of the fade-in rate, then ends.
   const auto after = T0 + milliseconds(int(one.duration * 1000) + 10);
   const float before = one.fade;
-  caption_draw_list(one, 50, 2.0f, after);
+  draw_frame(one, 50, 2.0f, after);
   EXPECT_NEAR(one.fade - before, 0.01f, 1e-6f);
   int frames = 0;
   while (!one.lines.empty() && frames < 1000) {
-    caption_draw_list(one, 50, 2.0f, after);
+    draw_frame(one, 50, 2.0f, after);
     ++frames;
   }
   EXPECT_TRUE(one.lines.empty());
   EXPECT_FLOAT_EQ(one.fade, 1.0f);
-  EXPECT_TRUE(caption_draw_list(one, 50, 2.0f, after).empty());
+  EXPECT_TRUE(draw_frame(one, 50, 2.0f, after).empty());
 }
 
 TEST(CaptionDrawList, ANewCaptionRestartsTheFadeIn) {
   CaptionState caption;
   show_caption(caption, "first", 50, T0);
-  for (int i = 0; i < 50; ++i) caption_draw_list(caption, 50, 1.0f, T0);
+  for (int i = 0; i < 50; ++i) draw_frame(caption, 50, 1.0f, T0);
   show_caption(caption, "second", 50, T0 + milliseconds(500));
-  auto lines = caption_draw_list(caption, 50, 1.0f, T0 + milliseconds(500));
+  auto lines = draw_frame(caption, 50, 1.0f, T0 + milliseconds(500));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].text, "second");
   EXPECT_NEAR(lines[0].alpha, 0.05f, 1e-6f);
 }
 
-// The lines view the caption's text; on the frame that ends the caption they must still read it.
+// The lines view the caption's text; on the frame that ends the caption they must still read it,
+// and the caption keeps its lines until the step is taken in.
 TEST(CaptionDrawList, TheLastFrameStillReadsItsText) {
   CaptionState caption;
   const std::string text = "a caption line long enough to live on the heap, not inside the string";
   show_caption(caption, text, 50, T0);
   const auto after = T0 + milliseconds(int(caption.duration * 1000) + 10);
   caption.fade = 0.999f;
-  CaptionDrawList last = caption_draw_list(caption, 50, 1.0f, after);
-  ASSERT_TRUE(caption.lines.empty()) << "this frame ends the caption";
-  ASSERT_EQ(last.size(), 1u);
-  EXPECT_EQ(last[0].text, text);
-  const CaptionDrawList moved = std::move(last);
+  CaptionFrame last = caption_frame(caption, 50, 1.0f, after);
+  ASSERT_TRUE(last.step.ended) << "this frame ends the caption";
+  ASSERT_EQ(last.lines.size(), 1u);
+  EXPECT_EQ(last.lines[0].text, text);
+  const CaptionDrawList moved = std::move(last.lines);
   EXPECT_EQ(moved[0].text, text);
+  EXPECT_EQ(caption.lines, Lines{text});
+  apply_caption_step(caption, last.step);
+  EXPECT_TRUE(caption.lines.empty());
+  EXPECT_FLOAT_EQ(caption.fade, 1.0f);
 }
 
 }  // namespace

@@ -63,9 +63,8 @@ void render_frame(Engine& engine, bool present) {
   state.settings = &engine.settings;
   state.camera = &engine.camera;
   state.fov = engine.fov;
-  state.fade = {&engine.fade_state.fade_alpha, &engine.fade_state.fade_active};
-  state.fx.tint_color = engine.ambience_blend.tint_color;
-  state.sky = {&engine.ambience_blend, engine.ambience_ids, engine.sky_dome};
+  state.fade = {engine.fade_state.fade_alpha, engine.fade_state.fade_active};
+  state.sky = {engine.ambience_blend, engine.ambience_ids, engine.sky_dome};
   state.fx.now = engine.clock_now();
   state.fx.lightning_start = engine.render_fx.lightning_start;
   state.fx.flicker_start = engine.render_fx.flicker_start;
@@ -92,7 +91,12 @@ void render_frame(Engine& engine, bool present) {
   state.caption = &engine.caption_state;
   const bool cutscene_ended = cutscene && advance_cutscene(engine);
   render::step_look(engine.camera, engine.renderer.frame, state);
-  engine.renderer.boost = render::compose_frame(engine.renderer.frame, state);
+  const render::FrameAdvance advance = render::compose_frame(engine.renderer.frame, state);
+  engine.renderer.boost = advance.boost;
+  engine.fade_state.fade_alpha = advance.fade.fade_alpha;
+  engine.fade_state.fade_active = advance.fade.fade_active;
+  engine.ambience_blend = advance.sky_blend;
+  if (advance.caption) ui::apply_caption_step(engine.caption_state, *advance.caption);
   render::step_face_clocks(state, engine.render_fx.lightning_start, engine.render_fx.flicker_start);
   if (cutscene_ended) end_cutscene(engine);
   gfx::present_frame(engine.renderer, present);
