@@ -4,7 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace quorin {
@@ -100,36 +100,33 @@ const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The same walk with SSSE3's byte shuffle, which swaps red and blue, and for a run also repeats its
-// pixel, in one instruction: a run and a raw packet differ only in the shuffle mask and in where the
-// second vector is read, both picked without a branch. Every x86-64 processor of the last fifteen
-// years has it; the walk above serves the others.
-__attribute__((target("ssse3"))) const uint8_t* decode_rle_bulk_bgra_ssse3(const uint8_t* in, const uint8_t* end,
-                                                                          uint8_t* out, uint64_t pixels,
-                                                                          uint64_t& done_pixels) {
+// The same walk with AVX2: eight pixels per step, so most packets take one store, and one byte
+// shuffle swaps red and blue. A run repeats its pixel by a lane permute; its indices come from a
+// table by the run bit (a ?: between two vectors becomes the very branch the walk avoids). Every
+// x86-64 processor of the last decade has it; the walk above serves the others.
+__attribute__((target("avx2"))) const uint8_t* decode_rle_bulk_bgra_avx2(const uint8_t* in, const uint8_t* end,
+                                                                        uint8_t* out, uint64_t pixels,
+                                                                        uint64_t& done_pixels) {
   if (pixels < MAX_PACKET_PIXELS || static_cast<uint64_t>(end - in) <= MAX_PACKET_PIXELS * 4) return in;
-  // Indexed by the packet's run bit: a table read, where a ?: between the two becomes a branch.
-  alignas(16) static constexpr uint8_t SHUFFLES[2][16] = {{2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15},
-                                                          {2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 3}};
+  alignas(32) static constexpr uint32_t LANES[2][8] = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0, 0}};
+  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                        10, 9, 8, 11, 14, 13, 12, 15);
   const uint64_t last_done = pixels - MAX_PACKET_PIXELS;
   const uint8_t* const last_in = end - MAX_PACKET_PIXELS * 4 - 1;
-  uint64_t done = done_pixels;  // a local, or every store to the output would make it reload
+  uint64_t done = done_pixels;
   while (done <= last_done && in <= last_in) {
     const uint8_t c = in[0];
     const uint64_t n = (c & 0x7Fu) + 1;
-    const uint64_t run = uint64_t{0} - (c >> 7);  // all ones for a run packet
+    const uint64_t run = uint64_t{0} - (c >> 7);
     const uint64_t advance = ((uint64_t{c} * 4 + 5) & ~run) | (5 & run);
-    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(SHUFFLES[c >> 7]));
-    const uint64_t step = 16 & ~run;
+    const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(LANES[c >> 7]));
     uint8_t* dst = out + done * 4;
     const uint8_t* src = in + 1;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), shuffle));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16),
-                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + step)), shuffle));
-    for (uint64_t k = 8; k < n; k += 4) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k * 4),
-                       _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k / 4 * step)), shuffle));
+    // A raw packet reads on through its data; a run reads its one pixel again each step.
+    for (uint64_t k = 0; k < n; k += 8) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + ((k * 4) & ~run)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k * 4),
+                          _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(v, lanes), swap));
     }
     in += advance;
     done += n;
@@ -138,10 +135,11 @@ __attribute__((target("ssse3"))) const uint8_t* decode_rle_bulk_bgra_ssse3(const
   return in;
 }
 
-bool has_ssse3() {
-  static const bool yes = __builtin_cpu_supports("ssse3");
+bool has_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
   return yes;
 }
+
 #endif
 
 // Templated on the pixel size so that the per-packet expansion inlines into the packet loop.
@@ -150,8 +148,8 @@ bool decode_rle(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t pi
   uint64_t done = 0;
   if constexpr (P == 4) {
 #if defined(__x86_64__) || defined(__i386__)
-    in = !portable && has_ssse3() ? decode_rle_bulk_bgra_ssse3(in, end, out, pixels, done)
-                                  : decode_rle_bulk_bgra(in, end, out, pixels, done);
+    in = !portable && has_avx2() ? decode_rle_bulk_bgra_avx2(in, end, out, pixels, done)
+                                 : decode_rle_bulk_bgra(in, end, out, pixels, done);
 #else
     in = decode_rle_bulk_bgra(in, end, out, pixels, done);
 #endif

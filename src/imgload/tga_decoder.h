@@ -19,7 +19,7 @@ namespace quorin {
 // `spare` lends its memory to the picture when it is large enough.
 std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes, PixelBuffer spare = {});
 
-// The same with the packet walk that processors without SSSE3 take, for comparing the two.
+// The same with the packet walk that processors without AVX2 take, for comparing the two.
 std::optional<DecodedPicture> decode_tga_portable(std::span<const uint8_t> bytes);
 
 }  // namespace quorin

@@ -170,10 +170,14 @@ TEST_F(ViewSwitch, NodeSwitchFillsEachSlotWithItsOwnPicture) {
     const gfx::SlotInfo face = slots[gfx::SLOT_FACES + i];
     const bool face_loaded = i != 1 && i != 4;
     EXPECT_EQ(face.filled, face_loaded) << "face " << i;
-    if (face_loaded) EXPECT_EQ(face.width, 8 * (i + 1)) << "face " << i;
+    if (face_loaded) {
+      EXPECT_EQ(face.width, 8 * (i + 1)) << "face " << i;
+    }
     const gfx::SlotInfo mask = slots[gfx::SLOT_MASKS + i];
     EXPECT_EQ(mask.filled, i == 1 || i == 3 || i == 5) << "mask " << i;
-    if (i == 1 || i == 3) EXPECT_EQ(mask.height, 2 * (i + 1)) << "mask " << i;
+    if (i == 1 || i == 3) {
+      EXPECT_EQ(mask.height, 2 * (i + 1)) << "mask " << i;
+    }
   }
   EXPECT_EQ(slots[gfx::SLOT_MASKS + 5].width, 16u);
   std::vector<std::string> failures;

@@ -113,7 +113,7 @@ struct FirstParameter<R (*)(P&, A...)> {
 template <typename... Kinds>
 constexpr std::array<int, sizeof...(Kinds)> positions() {
   std::array<int, sizeof...(Kinds)> at{};
-  int next = 1;
+  [[maybe_unused]] int next = 1;  // unread when there are no arguments
   size_t i = 0;
   ((at[i++] = next, next += Kinds::width), ...);
   return at;

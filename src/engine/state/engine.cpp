@@ -13,10 +13,17 @@ void release_now(T& member) {
   T gone = std::move(member);
 }
 
+GameState initial_game_state(Settings settings) {
+  GameState state;
+  state.settings = std::move(settings);
+  state.world = world_new();
+  return state;
+}
+
 }  // namespace
 
 Engine::Engine(EngineParts parts)
-    : GameState{.settings = std::move(parts.settings), .world = world_new()},
+    : GameState(initial_game_state(std::move(parts.settings))),
       lua(std::move(parts.lua)),
       game_folder(std::move(parts.game_folder)),
       settings_folder(std::move(parts.settings_folder)),
