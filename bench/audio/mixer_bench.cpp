@@ -3,8 +3,11 @@
 // costs, in place against building a decoder anew.
 #include <benchmark/benchmark.h>
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "audio/audio_output.h"
 #include "audio/channel_ops.h"
@@ -130,6 +133,63 @@ void BM_MixingAgainstDecoding(benchmark::State& state) {
   state.counters["mixing_per_decoding"] = (mix_seconds - decode_seconds) / decode_seconds;
 }
 BENCHMARK(BM_MixingAgainstDecoding)->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+
+// Decoding bounds the mixer, so the engine's own decoding is set against libvorbis's file reader
+// (ov_read_float, unseekable, from memory) on the same sounds, whole sound by whole sound, side by
+// side. "speed_vs_vorbisfile" is the engine's speed as a fraction of the reader's (1.0: as fast).
+struct MemoryFile {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t offset = 0;
+};
+
+std::size_t read_memory(void* into, std::size_t size, std::size_t count, void* from) {
+  auto* file = static_cast<MemoryFile*>(from);
+  const std::size_t n = std::min(size * count, file->bytes->size() - file->offset);
+  std::memcpy(into, file->bytes->data() + file->offset, n);
+  file->offset += n;
+  return size == 0 ? 0 : n / size;
+}
+
+std::int64_t decode_with_vorbisfile(const std::vector<std::uint8_t>& bytes) {
+  MemoryFile file{&bytes};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&file, &vf, nullptr, 0, {read_memory, nullptr, nullptr, nullptr}) != 0) return 0;
+  std::int64_t frames = 0;
+  float** pcm = nullptr;
+  int section = 0;
+  for (long n; (n = ov_read_float(&vf, &pcm, 4096, &section)) > 0;) frames += n;
+  ov_clear(&vf);
+  return frames;
+}
+
+std::int64_t decode_with_engine(const SoundBytes& bytes, std::vector<float>& samples) {
+  const auto source = open_vorbis_source(bytes);
+  std::int64_t frames = 0;
+  for (samples.clear(); source && source->decode_packet(samples); samples.clear()) {
+    frames += static_cast<std::int64_t>(samples.size() / source->channels());
+  }
+  return frames;
+}
+
+void BM_DecodingAgainstVorbisfile(benchmark::State& state) {
+  const auto& sounds = busy_sounds();
+  std::vector<float> samples;
+  samples.reserve(1 << 16);
+  double engine_seconds = 0.0;
+  double vorbisfile_seconds = 0.0;
+  for (auto _ : state) {
+    for (std::uint64_t ch = 1; ch < CHANNEL_COUNT; ++ch) {
+      auto start = BenchClock::now();
+      benchmark::DoNotOptimize(decode_with_engine(sounds[ch], samples));
+      engine_seconds += seconds_since(start);
+      start = BenchClock::now();
+      benchmark::DoNotOptimize(decode_with_vorbisfile(*sounds[ch]));
+      vorbisfile_seconds += seconds_since(start);
+    }
+  }
+  state.counters["speed_vs_vorbisfile"] = vorbisfile_seconds / engine_seconds;
+}
+BENCHMARK(BM_DecodingAgainstVorbisfile)->Unit(benchmark::kMillisecond);
 
 // A loop restart on the audio thread: the source goes back to its first page and decodes its first
 // packet again.
