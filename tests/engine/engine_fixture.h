@@ -17,6 +17,16 @@
 
 namespace quorin {
 
+// A clock the tests move by hand. The engine takes a plain function pointer, so it lives in statics.
+struct FakeClock {
+  static inline Clock::time_point now;
+  static inline Clock::duration step{};
+  static Clock::time_point read() {
+    now += step;
+    return now;
+  }
+};
+
 class EngineTest : public LuaScriptTest {
  protected:
   // Video stays up between the tests' engines, so the GL driver is not unloaded before the leak
@@ -36,6 +46,15 @@ class EngineTest : public LuaScriptTest {
     ASSERT_TRUE(started.ok()) << started.error().full();
     engine_ = std::move(started).value();
     L = engine_->L();
+  }
+
+  // The engine reads FakeClock::now from here on, moved on by `step` at every reading; its frame
+  // and timer clocks start from it.
+  void use_fake_clock(Clock::duration step = {}) {
+    FakeClock::now = Clock::now();
+    FakeClock::step = step;
+    engine().clock_now = &FakeClock::read;
+    engine().frame_clock = engine().timer_clock = FakeClock::now;
   }
 
   Engine& engine() { return *engine_; }

@@ -23,24 +23,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The test's clock; each engine reading can also step it forward.
-Clock::time_point fake_now;
-Clock::duration fake_step{};
-
-Clock::time_point read_fake_clock() {
-  fake_now += fake_step;
-  return fake_now;
-}
-
 class LoopTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     if (!engine_) return;
-    fake_now = Clock::now();
-    fake_step = {};
-    engine().clock_now = &read_fake_clock;
-    engine().frame_clock = engine().timer_clock = engine().autosave_time = fake_now;
+    use_fake_clock();
+    engine().autosave_time = FakeClock::now;
     ASSERT_TRUE(install_run_globals(L, engine_).ok());
   }
 
@@ -258,18 +247,18 @@ TEST_F(LoopTest, TimersTickOncePerWholeSecondWithoutCatchingUp) {
   run("qrCreate(2000, 'r') qrBegin(2000) qrTimerCreate(1, 1, 'tick') qrEnd(2000)"
       "ticks = 0 function tick() ticks = ticks + 1 qrTimerCreate(1, 1, 'tick') qrCreate(2001, 'elsewhere') end");
   world().view_state = VIEW_NODE;
-  const Clock::time_point start = fake_now;
-  fake_now = start + 999ms;
+  const Clock::time_point start = FakeClock::now;
+  FakeClock::now = start + 999ms;
   frame_tick(engine());
   EXPECT_EQ(number("ticks"), 0);
-  fake_now = start + 1000ms;
+  FakeClock::now = start + 1000ms;
   frame_tick(engine());
   EXPECT_EQ(number("ticks"), 1);
   // The node bind points back at the player's position after the timer function bound another.
   EXPECT_EQ(world().bound(TYPE_NODE), 0u);
   EXPECT_GT(world().nodes.size(), 1u);
   // A five-second stall is one timer tick, and the step is limited.
-  fake_now += 5s;
+  FakeClock::now += 5s;
   frame_tick(engine());
   EXPECT_EQ(number("ticks"), 2);
   EXPECT_FLOAT_EQ(engine().frame_step, 10.0f);
@@ -320,14 +309,14 @@ TEST_F(LoopTest, WaitsTickFramesUntilTheTimeIsUpOrAQuit) {
   EXPECT_TRUE(e.engine_flags.motion_enabled);
   EXPECT_EQ(e.cursor_code, CURSOR_DEFAULT);
 
-  fake_step = 100ms;
+  FakeClock::step = 100ms;
   run("qrSleep(1)");
   EXPECT_GE(e.frame_counter, 3u);
   EXPECT_LE(e.frame_counter, 10u);
   EXPECT_FALSE(e.engine_flags.waiting);
 
   const uint32_t before = e.frame_counter;
-  fake_step = {};
+  FakeClock::step = {};
   e.platform.queue.push_back(InputRecord::make(INPUT_KEY_DOWN, 159));  // F1: dropped, no skip
   e.platform.queue.push_back(InputRecord::make(INPUT_QUIT));
   run("qrSleep(60)");
@@ -342,7 +331,7 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
   Engine& e = engine();
   e.menu_state.game_running = true;
   e.world.view_state = VIEW_NODE;
-  const Clock::time_point loaded = fake_now;
+  const Clock::time_point loaded = FakeClock::now;
   e.autosave_room = 0;
   e.autosave_time = loaded;
   const std::filesystem::path autosave = save_file_path(e.settings_folder, AUTOSAVE_SLOT);
@@ -355,7 +344,7 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
   };
   const auto walk = [&](const std::vector<Step>& steps) {
     for (const Step& s : steps) {
-      fake_now = loaded + s.at;
+      FakeClock::now = loaded + s.at;
       e.world.current_room = s.room;
       const Clock::time_point before = e.autosave_time;
       apply_autosave_rule(e);
@@ -372,7 +361,7 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
   walk({{1s, 1, 1, false}, {10s, 2, 1, false}, {15s, 1, 1, false}, {20s, 1, 1, false}});
 
   // Nothing outside the node view, while locked or waiting, or with AUTOSAVE off.
-  fake_now = loaded + 60s;
+  FakeClock::now = loaded + 60s;
   e.world.current_room = 3;
   for (int blocker = 0; blocker < 4; ++blocker) {
     e.world.view_state = blocker == 0 ? VIEW_ZOOM : VIEW_NODE;
@@ -406,7 +395,7 @@ TEST_F(LoopTest, EveryComposedFrameStoresBackTheFadeSkyAndCaptionItMovedOn) {
   s.SKY_DETAIL = 2;
   engine().fade_state = {0.25f, true};
   const float lift = engine().ambience_blend.gradient_lift;
-  ui::show_caption(engine().caption_state, "a caption", s.TXT_SPEED, fake_now);
+  ui::show_caption(engine().caption_state, "a caption", s.TXT_SPEED, FakeClock::now);
   render_frame(engine(), false);
   render_frame(engine(), true);
   const float step = engine().frame_step;

@@ -15,8 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Clock::time_point fake_now;
-Clock::time_point read_fake_clock() { return fake_now; }
 
 // Two rooms, an item and a looping track, standing in the hall's second node with the music on.
 constexpr const char* WORLD = R"(
@@ -37,8 +35,7 @@ class SaveTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     if (!engine_) return;
-    fake_now = Clock::now();
-    engine().clock_now = &read_fake_clock;
+    use_fake_clock();
     engine().archive.unmount();
     const auto tone = vorbis_writer::vorbis_tone({.rate = 22050, .seconds = 5.0, .amplitude = 0.2});
     ASSERT_TRUE(write_file_atomically(dir_ / "music.ogg", {reinterpret_cast<const char*>(tone.data()), tone.size()}));
@@ -84,7 +81,7 @@ TEST_F(SaveTest, ALoadGivesBackTheSavedGameAndSavesAgainUnchanged) {
   run("qrSwitch(2000, 'cellar') gold = 9 lamp = nil extra = 3 qrBind(2005, 'coin') qrInventoryAdd() "
       "qrJournalAdd(4, 'A note.') qrTrackStop()");
   engine().camera.yaw = 0.5f;
-  fake_now += 60s;
+  FakeClock::now += 60s;
   engine().autosave_room = 2;
 
   ASSERT_TRUE(load_game(engine(), 1));
@@ -100,7 +97,7 @@ TEST_F(SaveTest, ALoadGivesBackTheSavedGameAndSavesAgainUnchanged) {
   EXPECT_TRUE(channel(1).playing);
   // The autosave waits from the load on.
   EXPECT_EQ(engine().autosave_room, 0u);
-  EXPECT_EQ(engine().autosave_time, fake_now);
+  EXPECT_EQ(engine().autosave_time, FakeClock::now);
 
   run("__result = nil");  // left by the checks above
   ASSERT_TRUE(save_game(engine(), 2, "hall"));

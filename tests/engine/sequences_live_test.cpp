@@ -16,22 +16,13 @@
 namespace quorin {
 namespace {
 
-Clock::time_point fake_now;
-
-// Each reading moves a second on, so a timer comes due in the first frame of a sequence.
-Clock::time_point read_fake_clock() {
-  fake_now += std::chrono::seconds(1);
-  return fake_now;
-}
-
 class SequenceTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     if (!engine_) return;
-    fake_now = Clock::now();
-    engine().clock_now = &read_fake_clock;
-    engine().frame_clock = engine().timer_clock = fake_now;
+    // Each reading moves a second on, so a timer comes due in the first frame of a sequence.
+    use_fake_clock(std::chrono::seconds(1));
     engine().archive.unmount();
     world().view_state = VIEW_NODE;
   }

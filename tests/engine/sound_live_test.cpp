@@ -16,18 +16,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Clock::time_point fake_now;
-
-Clock::time_point read_fake_clock() { return fake_now; }
-
 class SoundTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     if (!engine_) return;
-    fake_now = Clock::now();
-    engine().clock_now = &read_fake_clock;
-    engine().frame_clock = engine().timer_clock = fake_now;
+    use_fake_clock();
     engine().archive.unmount();
     write_tone("long.ogg", 10.0);
     write_tone("short.ogg", 0.3);
@@ -108,7 +102,7 @@ TEST_F(SoundTest, AWaitedSoundTicksFramesUntilItEndsOrIsSkipped) {
   };
   for (const Case& c : cases) {
     start({});
-    engine().clock_now = &read_fake_clock;
+    use_fake_clock();
     write_tone("voice.ogg", 2.0);
     engine().settings.port.CLICK_SKIP = c.click_skip;
     engine().engine_flags.quit_requested = c.quit_first;
@@ -271,10 +265,10 @@ TEST_F(SoundTest, SubtitleCuesAppearOnePerFrameOnceTheirTimeHasCome) {
                                                                 "3\n00:00:03,000 --> 00:00:03,500\nout of order\n\n"
                                                                 "4\n00:00:09,000 --> 00:00:10,000\nfourth\n"))
           .ok());
-  const Clock::time_point loaded = fake_now;
+  const Clock::time_point loaded = FakeClock::now;
   run("qrLoadSubtitle('talk.srt')");
   const auto tick_at = [&](Clock::duration at) {
-    fake_now = loaded + at;
+    FakeClock::now = loaded + at;
     frame_tick(engine());
     return engine().message_history.empty() ? std::string() : engine().message_history.back();
   };
