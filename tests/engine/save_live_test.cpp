@@ -15,7 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 // Two rooms, an item and a looping track, standing in the hall's second node with the music on.
 constexpr const char* WORLD = R"(
   qrCreate(2000, 'hall') qrBegin(2000)
