@@ -1,0 +1,55 @@
+// Script calls on a live engine with and without the quit watch's count hook, whose checks pump
+// SDL's events: the two must be within noise of each other.
+#include "engine/api/api_table.h"
+#include "engine/state/engine.h"
+#include "engine/state/engine_startup.h"
+#include "script/lua_call.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace quorin {
+namespace {
+
+// A timer function's worth of script: about 40 000 instructions and a few qr calls.
+constexpr char WORK[] =
+    "function work()\n"
+    "  local n = 0\n"
+    "  for i = 1, 10000 do n = n + i % 7 end\n"
+    "  for i = 1, 8 do qrSet(1016, 50 + i) n = n + qrGet(1017) end\n"
+    "  return n\n"
+    "end\n";
+
+void BM_ScriptCall(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display");
+    return;
+  }
+  char folder[] = "/tmp/bench_script_call.XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  setenv("XDG_DATA_HOME", folder, 1);
+  LaunchOptions options;
+  options.window_size = {{640, 480}};
+  auto started = engine_startup(folder, std::move(options), register_api);
+  if (!started) {
+    state.SkipWithError(started.error().full().c_str());
+    return;
+  }
+  {
+    const std::shared_ptr<Engine> owner = std::move(started).value();
+    lua_State* L = owner->L();
+    if (state.range(0) == 0) lua_sethook(L, nullptr, 0, 0);
+    if (luaL_dostring(L, WORK) != 0) state.SkipWithError("script failed to load");
+    for (auto _ : state) call_lua_function(L, "work");
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ScriptCall)->ArgName("quit_watch")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quorin
