@@ -3,6 +3,7 @@
 #include "engine/api/api_table.h"
 #include "engine/state/engine.h"
 #include "engine/state/engine_startup.h"
+#include "platform/quit_peek.h"
 #include "script/lua_call.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,9 @@ constexpr char WORK[] =
     "  return n\n"
     "end\n";
 
-void BM_ScriptCall(benchmark::State& state) {
+// Runs `body` on a live engine in a temporary settings folder.
+template <typename Body>
+void on_live_engine(benchmark::State& state, Body body) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display");
     return;
@@ -38,18 +41,30 @@ void BM_ScriptCall(benchmark::State& state) {
   auto started = engine_startup(folder, std::move(options), register_api);
   if (!started) {
     state.SkipWithError(started.error().full().c_str());
-    return;
-  }
-  {
+  } else {
     const std::shared_ptr<Engine> owner = std::move(started).value();
-    lua_State* L = owner->L();
-    if (state.range(0) == 0) lua_sethook(L, nullptr, 0, 0);
-    if (luaL_dostring(L, WORK) != 0) state.SkipWithError("script failed to load");
-    for (auto _ : state) call_lua_function(L, "work");
+    body(*owner);
   }
   std::filesystem::remove_all(folder);
 }
+
+void BM_ScriptCall(benchmark::State& state) {
+  on_live_engine(state, [&state](Engine& engine) {
+    lua_State* L = engine.L();
+    if (state.range(0) == 0) lua_sethook(L, nullptr, 0, 0);
+    if (luaL_dostring(L, WORK) != 0) state.SkipWithError("script failed to load");
+    for (auto _ : state) call_lua_function(L, "work");
+  });
+}
 BENCHMARK(BM_ScriptCall)->ArgName("quit_watch")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One look for a quit, as the hook makes it once per QUIT_CHECK_INSTRUCTIONS instructions.
+void BM_QuitCheck(benchmark::State& state) {
+  on_live_engine(state, [&state](Engine& engine) {
+    for (auto _ : state) benchmark::DoNotOptimize(quit_pending(engine.platform));
+  });
+}
+BENCHMARK(BM_QuitCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorin

@@ -68,6 +68,8 @@ class QuitTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     if (!engine_) return;
+    lua_pushnumber(L, QUIT_CHECK_INSTRUCTIONS);
+    lua_setglobal(L, "QUIT_CHECK_INSTRUCTIONS");
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     engine().platform.queue.clear();
   }
@@ -193,15 +195,16 @@ TEST_F(QuitTest, AScriptRunningWhenTheEngineTookTheQuitMayFinishButNotLoop) {
   handle_input_batch(engine(), pump_platform_events(engine().platform));
   ASSERT_TRUE(engine().engine_flags.quit_requested);
   // A long computation still ends by itself...
-  EXPECT_EQ(run_stoppable("n = 0 for i = 1, 200000 do n = n + i end"), "");
-  EXPECT_EQ(number("n"), 20000100000.0);
+  EXPECT_EQ(run_stoppable("n = 0 for i = 1, QUIT_CHECK_INSTRUCTIONS / 4 do n = n + 1 end"), "");
+  EXPECT_EQ(number("n"), QUIT_CHECK_INSTRUCTIONS / 4);
   // ...while a loop is ended within the next two.
   EXPECT_NE(run_stoppable("while true do end").find("the game is closing"), std::string::npos);
 }
 
 TEST_F(QuitTest, WithoutAQuitLongScriptsRunUntouched) {
-  EXPECT_EQ(run_stoppable("n = 0 for i = 1, 3 * 1048576 do n = n + 1 end"), "");
-  EXPECT_EQ(number("n"), 3.0 * 1048576);
+  // Several check intervals' worth of instructions.
+  EXPECT_EQ(run_stoppable("n = 0 for i = 1, 2 * QUIT_CHECK_INSTRUCTIONS do n = n + 1 end"), "");
+  EXPECT_EQ(number("n"), 2.0 * QUIT_CHECK_INSTRUCTIONS);
   EXPECT_FALSE(engine().engine_flags.quit_requested);
   EXPECT_FALSE(std::filesystem::exists(cfg()));
 }

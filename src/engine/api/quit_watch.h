@@ -12,9 +12,10 @@ namespace quorin {
 
 struct Engine;
 
-// Instructions between two looks for a quit: a few milliseconds of script, so the checks cost
-// nothing measurable and a close is still answered at once.
-inline constexpr int QUIT_CHECK_INSTRUCTIONS = 1 << 20;
+// Instructions between two looks for a quit: some tens of milliseconds of script. A look pumps
+// SDL's events (tens of microseconds), so the checks cost well under a thousandth of a script's
+// time, and a close is still answered before the player notices.
+inline constexpr int QUIT_CHECK_INSTRUCTIONS = 1 << 22;
 
 // Installs a count hook on `L`, inherited by the coroutines made after it. Every
 // QUIT_CHECK_INSTRUCTIONS instructions it looks for a quit that the engine has not seen yet (the
