@@ -5,6 +5,7 @@
 #include "engine/state/engine.h"
 #include "platform/quit_peek.h"
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -61,6 +62,7 @@ Verdict look_for_quit(lua_State* L) noexcept {
   } catch (...) {
     // Out of memory while closing: stopping the script is still the right answer.
     watch->stopping = true;
+    lua_sethook(L, quit_hook, LUA_MASKCOUNT, 1);
   }
   return Verdict::Stop;
 }
