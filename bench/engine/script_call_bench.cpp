@@ -1,5 +1,5 @@
-// Script calls on a live engine with and without the quit watch's count hook, whose checks pump
-// SDL's events: the two must be within noise of each other.
+// Script calls on a live engine, whose quit watch arms a count hook now and then and pumps SDL's
+// events when it fires, against the same calls on a bare Lua state: the two must be within noise.
 #include "engine/api/api_table.h"
 #include "engine/state/engine.h"
 #include "engine/state/engine_startup.h"
@@ -14,13 +14,13 @@
 namespace quorin {
 namespace {
 
-// A timer function's worth of script: about 40 000 instructions and a few qr calls.
+// A busy timer function's worth of script: about 30 000 instructions.
 constexpr char WORK[] =
     "function work()\n"
-    "  local n = 0\n"
+    "  local n, t = 0, {}\n"
     "  for i = 1, 10000 do n = n + i % 7 end\n"
-    "  for i = 1, 8 do qrSet(1016, 50 + i) n = n + qrGet(1017) end\n"
-    "  return n\n"
+    "  for i = 1, 8 do t[i] = tostring(n + i) end\n"
+    "  return table.concat(t)\n"
     "end\n";
 
 // Runs `body` on a live engine in a temporary settings folder.
@@ -48,13 +48,22 @@ void on_live_engine(benchmark::State& state, Body body) {
   std::filesystem::remove_all(folder);
 }
 
+void time_calls(benchmark::State& state, lua_State* L) {
+  if (luaL_dostring(L, WORK) != 0) state.SkipWithError("script failed to load");
+  for (auto _ : state) call_lua_function(L, "work");
+}
+
 void BM_ScriptCall(benchmark::State& state) {
-  on_live_engine(state, [&state](Engine& engine) {
-    lua_State* L = engine.L();
-    if (state.range(0) == 0) lua_sethook(L, nullptr, 0, 0);
-    if (luaL_dostring(L, WORK) != 0) state.SkipWithError("script failed to load");
-    for (auto _ : state) call_lua_function(L, "work");
-  });
+  if (state.range(0) == 1) {
+    on_live_engine(state, [&state](Engine& engine) { time_calls(state, engine.L()); });
+    return;
+  }
+  auto bare = LuaState::create();
+  if (!bare) {
+    state.SkipWithError(bare.error().full().c_str());
+    return;
+  }
+  time_calls(state, bare->get());
 }
 BENCHMARK(BM_ScriptCall)->ArgName("quit_watch")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
