@@ -55,7 +55,7 @@ class QuitWatch {
 
   std::shared_ptr<Engine> engine() const { return engine_.lock(); }
 
-  bool grace_used = false;  // a quit the engine took has had its one interval of grace
+  bool grace_started = false;  // a quit was seen while a script ran: it has its grace
   bool stopping = false;
 
  private:
@@ -105,19 +105,20 @@ Verdict look_for_quit(lua_State* L) noexcept {
       return Verdict::Go;
     }
     lua_State* main = engine->L();
-    if (!engine->engine_flags.quit_requested) {
-      if (!quit_pending(engine->platform)) {
-        watch->set_hook(L, 0, 0, true);
-        return Verdict::Go;
-      }
-      quit_on_request(*engine);
-    } else if (!watch->grace_used) {
-      // Counted in instructions, not time, so a script that ends by itself always may.
-      watch->grace_used = true;
+    const bool taken = engine->engine_flags.quit_requested;
+    if (!taken && !quit_pending(engine->platform)) {
+      watch->set_hook(L, 0, 0, true);
+      return Verdict::Go;
+    }
+    if (!watch->grace_started) {
+      // A script that returns soon lets the loop take the quit after the input queued before it.
+      // Counted in instructions, not time, so such a script always may.
+      watch->grace_started = true;
       watch->set_hook(main, LUA_MASKCOUNT, QUIT_GRACE_INSTRUCTIONS, false);
       if (L != main) watch->set_hook(L, LUA_MASKCOUNT, QUIT_GRACE_INSTRUCTIONS, false);
       return Verdict::Go;
     }
+    if (!taken) quit_on_request(*engine);
     watch->stopping = true;
     // Every instruction from here on, so that a pcall around a loop cannot keep it alive.
     watch->set_hook(main, LUA_MASKCOUNT, 1, false);

@@ -18,17 +18,18 @@ struct Engine;
 // before the player notices.
 inline constexpr std::chrono::milliseconds QUIT_CHECK_PERIOD{100};
 
-// Instructions that a script still running when the engine took a quit may run before it is ended:
-// some tens of milliseconds, far more than any script that returns by itself needs.
+// Instructions that a script running when a quit comes may still run before it is ended: some
+// tens of milliseconds, far more than any script that returns by itself needs.
 inline constexpr int QUIT_GRACE_INSTRUCTIONS = 1 << 22;
 
 // Installs the quit watch on `L`: every QUIT_CHECK_PERIOD a thread arms a count hook that, at the
-// script's next instruction, looks for a quit that the engine has not seen yet (the window's close,
-// SIGTERM, SIGINT) and takes it as quit_on_request does. Then the running script is ended with the
-// Lua error "the game is closing", and from there on every script instruction raises it, so a
-// script that catches the error cannot go on. A quit the engine already took (qrTerminate, the
-// loop's own pump) leaves the running script QUIT_GRACE_INSTRUCTIONS to return by itself. A loop
-// inside a coroutine is not reached: Lua hooks each coroutine apart, and only the main one is known.
+// script's next instruction, looks for a quit, taken by the engine (qrTerminate, a close seen by
+// the loop) or still waiting in SDL's queue (the window's close, SIGTERM, SIGINT). The script then
+// has QUIT_GRACE_INSTRUCTIONS to return by itself, so the loop takes a waiting quit after the input
+// queued before it. A script still running after that is ended with the Lua error "the game is
+// closing", the waiting quit taken as quit_on_request does; from there on every script instruction
+// raises it, so a script that catches the error cannot go on. A loop inside a coroutine is not
+// reached: Lua hooks each coroutine apart, and only the main one is known.
 Status install_quit_watch(lua_State* L, const std::weak_ptr<Engine>& engine);
 
 }  // namespace quorin
