@@ -194,8 +194,9 @@ TEST_F(QuitTest, AScriptRunningWhenTheEngineTookTheQuitMayFinishButNotLoop) {
   handle_input_batch(engine(), pump_platform_events(engine().platform));
   ASSERT_TRUE(engine().engine_flags.quit_requested);
   // A long computation still ends by itself...
-  EXPECT_EQ(run_stoppable("n = 0 for i = 1, QUIT_GRACE_INSTRUCTIONS / 4 do n = n + 1 end"), "");
-  EXPECT_EQ(number("n"), QUIT_GRACE_INSTRUCTIONS / 4);
+  // Four instructions a turn: half the grace in all.
+  EXPECT_EQ(run_stoppable("n = 0 for i = 1, QUIT_GRACE_INSTRUCTIONS / 8 do n = n + 1 end"), "");
+  EXPECT_EQ(number("n"), QUIT_GRACE_INSTRUCTIONS / 8);
   // ...while a loop is ended.
   EXPECT_NE(run_stoppable("while true do end").find("the game is closing"), std::string::npos);
 }
