@@ -96,7 +96,7 @@ TEST_F(QuitTest, AWindowCloseOrSignalWritesWhatKeysAndScriptsChanged) {
   for (const auto& quit : quits) {
     start({});
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    handle_key(engine(), function_key(9));  // camera speed 50 -> 75
+    key_down(engine(), function_key(9));  // camera speed 50 -> 75
     run("qrSet(1017, 80)");
     quit.push();
     handle_input_batch(engine(), pump_platform_events(engine().platform));
