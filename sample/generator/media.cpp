@@ -32,7 +32,7 @@ bool write(const fs::path& dir, const std::string& name, const std::vector<std::
   return true;
 }
 
-// The size the engine scales films to the whole scene area from.
+// Frames of this size fill the 1024 x 640 scene at the engine's film scaling.
 constexpr std::uint32_t FILM_WIDTH = 640, FILM_HEIGHT = 352;
 
 // Rain over the roof at dusk: a slate sky that darkens, streaks falling across it, a lit window.
