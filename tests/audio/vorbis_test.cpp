@@ -102,6 +102,40 @@ TEST(VorbisSource, ChainedStreamEndsWhereTheLayoutChanges) {
   EXPECT_EQ(decoded_frames(chained_other), 6615u);
 }
 
+// Channel k of the file is a tone of amplitude 0.1 (k + 1), so the level the mixer hears on a side
+// names the channel it took.
+TEST(VorbisSource, TheMixerHearsFrontLeftAndFrontRightOfEveryLayout) {
+  struct Case {
+    int channels;
+    int right;  // the front right's place in the file
+  };
+  const Case cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 1}};
+  constexpr std::uint32_t RATE = 44100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.channels << " channels");
+    const auto tone = vw::tone_samples({.rate = RATE, .channels = 1, .seconds = 0.3, .frequency = 441.0});
+    std::vector<float> interleaved;
+    for (float s : tone) {
+      for (int k = 0; k < c.channels; ++k) interleaved.push_back(s * 0.2f * static_cast<float>(k + 1));
+    }
+    Channel ch;
+    ch.decoder = build_decoder(share(vw::encode_vorbis(interleaved, c.channels, RATE)));
+    ASSERT_TRUE(ch.decoder);
+    double left = 0.0;
+    double right = 0.0;
+    std::size_t frames = 0;
+    for (; auto frame = next_channel_frame(ch, RATE); ++frames) {
+      left += double{frame->left} * frame->left;
+      right += double{frame->right} * frame->right;
+      ASSERT_LT(frames, 100000u);
+    }
+    ASSERT_EQ(frames, tone.size());
+    const auto level = [](int k) { return 0.1 * (k + 1) / std::sqrt(2.0); };
+    EXPECT_NEAR(std::sqrt(left / frames), level(0), 0.01);
+    EXPECT_NEAR(std::sqrt(right / frames), level(c.right), 0.01);
+  }
+}
+
 std::vector<float> decode_all(PacketSource& source) {
   std::vector<float> samples;
   for (int packets = 0; source.decode_packet(samples); ++packets) {
