@@ -251,6 +251,14 @@ TEST(VorbisSource, DecodesAsLibvorbisfileAndRewindsToTheSameSamples) {
     bytes.insert(bytes.end(), next.begin(), next.end());
     return bytes;
   };
+  // Two files of an encoder that writes a fixed serial, at other settings, joined end to end.
+  const auto same_serial_chain = [] {
+    auto bytes = vw::vorbis_tone({.rate = 22050, .channels = 2, .seconds = 0.3});
+    const auto next =
+        vw::encode_vorbis(vw::tone_samples({.rate = 22050, .channels = 2, .seconds = 0.2}), 2, 22050, 0.9f);
+    bytes.insert(bytes.end(), next.begin(), next.end());
+    return bytes;
+  };
   const auto multiplexed = [] {
     auto bytes = foreign_first_page();
     const auto vorbis = vw::vorbis_tone({.rate = 44100, .channels = 1, .seconds = 0.2});
@@ -268,6 +276,7 @@ TEST(VorbisSource, DecodesAsLibvorbisfileAndRewindsToTheSameSamples) {
       {"44 samples", vw::vorbis_tone({.rate = 44100, .channels = 1, .seconds = 44.0 / 44100.0})},
       {"full scale, clipped", vw::vorbis_tone({.rate = 44100, .channels = 2, .seconds = 0.2, .amplitude = 1.0})},
       {"chained", chained()},
+      {"chained, one serial", same_serial_chain()},
       {"beside another codec", multiplexed()},
   };
   for (const Case& c : cases) {
