@@ -198,7 +198,7 @@ class VorbisSource final : public PacketSource {
     const std::size_t first = samples.size();
     samples.resize(first + frames * c);
     if (front_right_moves(c)) {
-      // The planes array is the decoder's own; a copy of its first three pointers is reordered.
+      // The decoder keeps its own array of planes; a copy is reordered.
       float* planes[MAX_VORBIS_ORDER_CHANNELS];
       std::copy_n(pcm, c, planes);
       std::swap(planes[1], planes[2]);
