@@ -1,5 +1,6 @@
-// save_game on a live engine holding a game-sized world: gathering from the engine, the text and
-// the durable write (temporary file, fsync, rename, folder sync), as the autosave pays for it.
+// save_game on a live engine holding a game-sized world. "frame": what the frame pays, gathering from
+// the engine and the text (the save worker's write is waited for outside the timing). "disk": the
+// same with the durable write (temporary file, fsync, rename, folder sync) waited for.
 #include "engine/api/api_table.h"
 #include "engine/saving/game_saves.h"
 #include "engine/state/engine.h"
@@ -15,7 +16,7 @@
 namespace quorin {
 namespace {
 
-void BM_SaveGame(benchmark::State& state) {
+void BM_SaveGame(benchmark::State& state, bool to_disk) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display");
     return;
@@ -42,11 +43,15 @@ void BM_SaveGame(benchmark::State& state) {
     engine.journal_state.lines = d.journal_lines;
     for (auto _ : state) {
       if (!save_game(engine, AUTOSAVE_SLOT, "autosave")) state.SkipWithError("save failed");
+      if (!to_disk) state.PauseTiming();
+      if (!settle_saves(engine)) state.SkipWithError("write failed");
+      if (!to_disk) state.ResumeTiming();
     }
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SaveGame, frame, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SaveGame, disk, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quorin

@@ -35,6 +35,8 @@ uint64_t max_file_bytes(FileKind kind) {
   switch (kind) {
     case FileKind::Settings:
       return MIB;
+    case FileKind::Save:
+      return 16 * MIB;
     case FileKind::Subtitles:
       return 4 * MIB;
     case FileKind::Script:
@@ -160,15 +162,20 @@ std::optional<std::string_view> temporary_file_target(std::string_view file_name
 }
 
 size_t remove_stale_temporaries(const std::filesystem::path& folder,
-                                const std::function<bool(std::string_view target)>& owned) {
+                                const std::function<bool(std::string_view target)>& owned,
+                                std::chrono::seconds min_age) {
   namespace fs = std::filesystem;
   size_t removed = 0;
   std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     const auto target = temporary_file_target(name);
     std::error_code type_ec;
     if (!target || !owned(*target) || !it->is_regular_file(type_ec)) continue;
+    std::error_code time_ec;
+    const auto written = it->last_write_time(time_ec);
+    if (time_ec || now - written < min_age) continue;
     std::error_code rm_ec;
     if (fs::remove(it->path(), rm_ec)) ++removed;
   }

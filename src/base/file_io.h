@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/log.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@ namespace quorin {
 // file linked to an endless device or filled by mistake is refused instead of eating all memory.
 enum class FileKind : uint8_t {
   Settings,   // quorin.cfg
+  Save,       // save slots
   Subtitles,  // subtitle texts
   Script,     // Lua text and precompiled chunks
   Picture,    // loose JPEG and TGA files
@@ -46,9 +48,14 @@ Status write_file_atomically(const std::filesystem::path& path, std::string_view
 // "quorin.cfg.tmp-a1B2c3"), or none when `file_name` is not such a temporary.
 std::optional<std::string_view> temporary_file_target(std::string_view file_name);
 
+// No write takes this long, so a temporary last written earlier was left by a write that was killed;
+// a younger one may be another running copy's write in progress.
+inline constexpr std::chrono::minutes STALE_TEMPORARY_AGE{5};
+
 // Removes the temporaries that writes killed mid-way left in `folder`, for the targets `owned`
-// accepts; other files stay. Returns how many were removed.
+// accepts, once they are `min_age` old; other files stay. Returns how many were removed.
 size_t remove_stale_temporaries(const std::filesystem::path& folder,
-                                const std::function<bool(std::string_view target)>& owned);
+                                const std::function<bool(std::string_view target)>& owned,
+                                std::chrono::seconds min_age = STALE_TEMPORARY_AGE);
 
 }  // namespace quorin

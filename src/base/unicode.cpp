@@ -67,15 +67,17 @@ std::optional<std::u32string> decode_utf8(std::string_view text) {
   return out;
 }
 
-bool is_valid_utf8(std::string_view text) {
+size_t first_invalid_utf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
     const size_t n = decode_utf8_at(text, i, cp);
-    if (n == 0) return false;
+    if (n == 0) return i;
     i += n;
   }
-  return true;
+  return std::string_view::npos;
 }
+
+bool is_valid_utf8(std::string_view text) { return first_invalid_utf8(text) == std::string_view::npos; }
 
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {

@@ -20,6 +20,9 @@ size_t decode_utf8_at(std::string_view text, size_t i, char32_t& out);
 std::optional<std::u32string> decode_utf8(std::string_view text);
 bool is_valid_utf8(std::string_view text);
 
+// The byte offset of the first ill-formed sequence, or npos for valid UTF-8.
+size_t first_invalid_utf8(std::string_view text);
+
 // Appends the UTF-8 form of one code point.
 void append_utf8(std::string& out, char32_t c);
 

@@ -1,5 +1,7 @@
 #include "save/lua_globals.h"
 
+#include "base/log.h"
+#include "base/log_text.h"
 #include "save/utf8_repair.h"
 
 #include <algorithm>
@@ -40,24 +42,45 @@ int walk_globals(lua_State* L) {
   return 0;
 }
 
+// Prepared outside the protected call, so that nothing inside it allocates on the C++ side.
 struct Assignments {
-  const std::string* const* clear;  // names set to nil
-  size_t clear_count;
   const NumericGlobals* saved;
+  const std::unordered_set<std::string_view>* saved_names;
+  std::vector<int>* current_types;  // per saved pair, the type its name held before the load
 };
 
+bool replaceable(int type) { return type == LUA_TNIL || type == LUA_TNUMBER || type == LUA_TSTRING; }
+
+// Raw throughout, like the walk that gathers the globals: a guard on _G cannot stop a load half
+// way, and no metamethod runs. Only running out of memory can raise here.
 int assign_globals(lua_State* L) {
-  const auto* job = static_cast<const Assignments*>(lua_touserdata(L, 1));
-  for (size_t i = 0; i < job->clear_count; ++i) {
-    lua_pushlstring(L, job->clear[i]->data(), job->clear[i]->size());
-    lua_pushnil(L);
-    lua_settable(L, LUA_GLOBALSINDEX);
+  auto* job = static_cast<Assignments*>(lua_touserdata(L, 1));
+  const NumericGlobals& saved = *job->saved;
+  for (size_t i = 0; i < saved.size(); ++i) {
+    lua_pushlstring(L, saved[i].first.data(), saved[i].first.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    (*job->current_types)[i] = lua_type(L, -1);
+    lua_pop(L, 1);
   }
-  for (size_t i = 0; i < job->saved->size(); ++i) {
-    const auto& pair = (*job->saved)[i];
-    lua_pushlstring(L, pair.first.data(), pair.first.size());
-    lua_pushnumber(L, pair.second);
-    lua_settable(L, LUA_GLOBALSINDEX);
+  // Clearing fields that exist is allowed while traversing.
+  lua_pushnil(L);
+  while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+    if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TNUMBER) {
+      size_t len = 0;
+      const char* name = lua_tolstring(L, -2, &len);
+      if (!job->saved_names->contains(std::string_view(name, len))) {
+        lua_pushvalue(L, -2);
+        lua_pushnil(L);
+        lua_rawset(L, LUA_GLOBALSINDEX);
+      }
+    }
+    lua_pop(L, 1);
+  }
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (!replaceable((*job->current_types)[i])) continue;
+    lua_pushlstring(L, saved[i].first.data(), saved[i].first.size());
+    lua_pushnumber(L, saved[i].second);
+    lua_rawset(L, LUA_GLOBALSINDEX);
   }
   return 0;
 }
@@ -81,15 +104,16 @@ Result<NumericGlobals> collect_numeric_globals(lua_State* L) {
 
 Status restore_numeric_globals(lua_State* L, const NumericGlobals& saved) {
   if (saved.empty()) return {};
-  auto current = collect_numeric_globals(L);
-  if (!current) return std::move(current).error();
-  std::unordered_set<std::string_view> keep;
-  for (const auto& pair : saved) keep.insert(pair.first);
-  std::vector<const std::string*> clear;
-  for (const auto& pair : *current)
-    if (!keep.contains(pair.first)) clear.push_back(&pair.first);
-  Assignments job{clear.data(), clear.size(), &saved};
+  std::unordered_set<std::string_view> names;
+  names.reserve(saved.size());
+  for (const auto& pair : saved) names.insert(pair.first);
+  std::vector<int> current_types(saved.size(), LUA_TNIL);
+  Assignments job{&saved, &names, &current_types};
   if (lua_cpcall(L, assign_globals, &job) != 0) return lua_error_message(L);
+  for (size_t i = 0; i < saved.size(); ++i)
+    if (!replaceable(current_types[i]))
+      log::warn(log::Target::Engine, "saved global {} skipped: this game holds a {} under that name",
+                log_text(saved[i].first), lua_typename(L, current_types[i]));
   return {};
 }
 

@@ -19,9 +19,10 @@ using NumericGlobals = std::vector<std::pair<std::string, double>>;
 Result<NumericGlobals> collect_numeric_globals(lua_State* L);
 
 // Puts saved globals back: an empty list changes nothing; otherwise every current numeric global
-// missing from the list becomes nil, then each pair is assigned in list order. Assignments go
-// through metamethods, each inside a protected call; a Lua error stops there (what was already
-// assigned stays) and is returned as its text.
+// missing from the list becomes nil, then each pair is assigned in list order where its name now
+// holds nil, a number or a string. A name holding anything else (a function, a library table) keeps
+// it, with a warning naming it. Every read and write is raw, in one protected call, so no script
+// guard can stop it half way; only running out of memory fails, as the Lua error's text.
 Status restore_numeric_globals(lua_State* L, const NumericGlobals& saved);
 
 // The error value on top of the stack as an Error; pops it.

@@ -1,10 +1,13 @@
 #include "save/save_check.h"
 
+#include "base/log_text.h"
 #include "world/world.h"
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace quorin {
 namespace {
@@ -14,7 +17,7 @@ constexpr uint64_t LAST_CHANNEL = 17;
 
 Status check_name(std::string_view what, const std::string& name) {
   if (is_safe_asset_name(name)) return {};
-  return Error(fmt::format("{} \"{}\" is not a relative name inside the game folder", what, name));
+  return Error(fmt::format("{} \"{}\" is not a relative name inside the game folder", what, log_text(name)));
 }
 
 Status check_number(std::string_view what, double value) {
@@ -22,14 +25,36 @@ Status check_number(std::string_view what, double value) {
   return Error(fmt::format("{} is not a finite number", what));
 }
 
+// The tick adds one to `elapsed`; a count the engine never reaches by ticking would overflow there.
 Status check_timers(std::string_view what, const std::vector<TimerSave>& timers) {
-  if (timers.size() <= MAX_TIMERS) return {};
-  return Error(fmt::format("{} holds {} timers, more than {}", what, timers.size(), MAX_TIMERS));
+  if (timers.size() > MAX_TIMERS)
+    return Error(fmt::format("{} holds {} timers, more than {}", what, timers.size(), MAX_TIMERS));
+  for (const TimerSave& timer : timers)
+    if (timer.elapsed < 0 || timer.elapsed == std::numeric_limits<int32_t>::max())
+      return Error(fmt::format("{} timer {} has elapsed {}, which no timer counts to", what, timer.id, timer.elapsed));
+  return {};
+}
+
+// The writer writes each channel once; more would each stop, load and play a sound in turn.
+Status check_channels(const std::vector<ChannelSave>& channels) {
+  if (channels.size() > LAST_CHANNEL)
+    return Error(fmt::format("{} channel entries, more than {}", channels.size(), LAST_CHANNEL));
+  std::array<bool, LAST_CHANNEL + 1> seen{};
+  for (const auto& channel : channels) {
+    if (channel.ch < FIRST_CHANNEL || channel.ch > LAST_CHANNEL)
+      return Error(fmt::format("channel {} is not a sound channel", channel.ch));
+    if (seen[channel.ch]) return Error(fmt::format("channel {} is given twice", channel.ch));
+    seen[channel.ch] = true;
+    if (auto st = check_number(fmt::format("channel {} gain", channel.ch), channel.gain); !st) return st;
+    if (auto st = check_name(fmt::format("channel {} sound", channel.ch), channel.file); !st) return st;
+  }
+  return {};
 }
 
 Status check_id(std::string_view what, uint64_t id, size_t count, std::string_view kind) {
   if (id < count) return {};
-  return Error(fmt::format("{} {} is not a {} id (the game has {})", what, id, kind, count));
+  const bool vowel = !kind.empty() && std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+  return Error(fmt::format("{} {} is not {} {} id (the game has {})", what, id, vowel ? "an" : "a", kind, count));
 }
 
 // The views a save can record: none yet, or any screen but the "go back" target.
@@ -39,8 +64,9 @@ bool is_saved_view(int32_t view) {
 }
 
 Status check_values(const SaveData& data) {
+  // Globals alone may hold an infinity: scripts use math.huge as a bound.
   for (const auto& [name, value] : data.globals)
-    if (auto st = check_number(fmt::format("global {}", name), value); !st) return st;
+    if (std::isnan(value)) return Error(fmt::format("global {} is not a number", log_text(name)));
   if (auto st = check_number("yaw", data.yaw); !st) return st;
   if (auto st = check_number("look_y", data.look_y); !st) return st;
   if (auto st = check_name("font", data.font); !st) return st;
@@ -66,13 +92,7 @@ Status check_values(const SaveData& data) {
     if (auto st = check_name(fmt::format("item {} icon", i), data.items[i].icon); !st) return st;
     if (auto st = check_name(fmt::format("item {} sound", i), data.items[i].refusal_audio); !st) return st;
   }
-  for (const auto& channel : data.channels) {
-    if (channel.ch < FIRST_CHANNEL || channel.ch > LAST_CHANNEL)
-      return Error(fmt::format("channel {} is not a sound channel", channel.ch));
-    if (auto st = check_number(fmt::format("channel {} gain", channel.ch), channel.gain); !st) return st;
-    if (auto st = check_name(fmt::format("channel {} sound", channel.ch), channel.file); !st) return st;
-  }
-  return {};
+  return check_channels(data.channels);
 }
 
 Status check_ids(const SaveData& data, const World& world) {

@@ -10,8 +10,9 @@ namespace quorin {
 
 struct World;
 
-// Numbers finite, asset names relative without a ".." component, channel numbers 1 to 17,
-// timer lists within their limit, view states known, the journal page within its lines; with a world, also every id
+// Numbers finite (a global may be infinite), asset names relative without a ".." component,
+// at most one entry for each channel 1 to 17, timer lists within their limit with counts the tick can
+// add one to, view states known, the journal page within its lines; with a world, also every id
 // that restoring would apply (current room, each room's nodes and zoom stack, inventory items) names an existing
 // object. Saved lists longer than the world's are fine: restoring passes over the extra elements.
 Status check_save_data(const SaveData& data, const World* world);

@@ -15,8 +15,9 @@ struct World;
 inline constexpr uintmax_t MAX_SAVE_FILE_BYTES = 16u << 20;
 
 // Reads, parses and checks a whole save; nothing is applied, so a refused file changes nothing.
-// Errors: the path for a missing, unreadable, oversized or non-UTF-8 file; else the reader's or
-// the check's message. `world` may be null for the checks that need no world.
+// Errors: for a missing, unreadable, oversized or non-UTF-8 file the path, with the reason as its
+// cause ("larger than 16 MiB", "not a regular file", "not UTF-8 at byte N", the system's text);
+// else the reader's or the check's message. `world` may be null for the checks that need no world.
 Result<SaveData> read_save_file(const std::filesystem::path& path, const World* world);
 
 }  // namespace quorin

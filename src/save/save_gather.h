@@ -46,9 +46,8 @@ struct SaveSources {
 // world in one read, then the channels. Fails only on a Lua error during the globals walk.
 Result<SaveData> gather_save_data(const SaveSources& sources, std::string_view label);
 
-// Gathers and writes the slot file through a temporary file (folders made when missing). Errors:
-// the Lua error, the system's text for a folder that cannot be made, or the path for a failed
-// write (the system's reason goes to a debug line). A failure leaves the old file as it was.
+// Gathers and writes the slot file with write_save_text. Errors: the Lua error, or those of
+// write_save_text. A failure leaves the old file as it was.
 Status write_save(const SaveSources& sources, const std::filesystem::path& path, std::string_view label);
 
 // The view a save records: zoom stays zoom, the menu records the view it was opened from (as it

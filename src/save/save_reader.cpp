@@ -1,5 +1,6 @@
 #include "save/save_reader.h"
 
+#include "base/log_text.h"
 #include "base/unicode.h"
 #include "save/save_fields.h"
 
@@ -44,7 +45,7 @@ struct Scalar {
         return fmt::format("floating point `{}`",
                            f == std::trunc(f) && std::abs(f) < 1e16 ? fmt::format("{:.1f}", f) : fmt::format("{}", f));
       case String:
-        return fmt::format("string \"{}\"", s);
+        return fmt::format("string \"{}\"", log_text(s));
     }
     return "value";
   }
@@ -261,8 +262,12 @@ class Reader {
         while (frac < text_.size() && text_[frac] == '0') ++frac;
         decimal_exp -= static_cast<long>(frac - int_end - 1);
       }
-      if (decimal_exp > 0) fail("number out of range");
-      s.f = negative ? -0.0 : 0.0;
+      if (decimal_exp > 0) {
+        if (!infinity_ok_) fail("number out of range");
+        s.f = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+      } else {
+        s.f = negative ? -0.0 : 0.0;
+      }
     } else if (ec != std::errc()) {
       fail("invalid number");
     }
@@ -355,7 +360,13 @@ class Reader {
     }
   }
 
-  void read(double& out) { out = read_number(); }
+  // Only the globals are doubles, and only they may overflow to an infinity (the writer spells one
+  // 1e999); every other number must be finite.
+  void read(double& out) {
+    infinity_ok_ = true;
+    out = read_number();
+    infinity_ok_ = false;
+  }
   void read(float& out) { out = static_cast<float>(read_number()); }
 
   // --- containers ---
@@ -556,6 +567,7 @@ class Reader {
   std::string key_;
   size_t pos_ = 0;
   int depth_ = 0;
+  bool infinity_ok_ = false;
 };
 
 std::string place(std::string_view text, size_t pos) {

@@ -67,8 +67,8 @@ ViewsToReopen apply_world_save(World& world, const SaveData& data);
 // (item id, icon) for every item from id 1 on.
 std::vector<std::pair<uint64_t, std::string>> collect_item_icons(const std::vector<Item>& items);
 
-// Applies a save already read and checked against target.world(). Fails only on a Lua error
-// while the globals are put back, and then nothing after the globals has been changed.
+// Applies a save already read and checked against target.world(). Fails only when Lua runs out of
+// memory while the globals are put back, and then nothing after the globals has been changed.
 Status apply_save(SaveTarget& target, const SaveData& data);
 
 // Reads, parses and checks the whole file before anything is changed, then applies it.

@@ -5,6 +5,8 @@
 #include "save/save_fields.h"
 #include "save/utf8_repair.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -176,10 +178,17 @@ class Writer {
     out_ += '[';
     bool first = true;
     for (const auto& g : globals) {
-      if (!std::isfinite(g.second)) continue;
+      if (std::isnan(g.second)) continue;
       if (!first) out_ += ',';
       first = false;
-      write(g);
+      if (std::isinf(g.second)) {
+        // Overflows to the same infinity in the reader and in any JSON tool; still a JSON number.
+        out_ += '[';
+        write(g.first);
+        out_ += g.second > 0 ? ",1e999]" : ",-1e999]";
+      } else {
+        write(g);
+      }
     }
     out_ += ']';
   }
@@ -241,16 +250,13 @@ std::string format_save_data(const SaveData& data) {
   return w.take();
 }
 
-Status write_save_file(const std::filesystem::path& path, const SaveData& data) {
+Status write_save_text(const std::filesystem::path& path, std::string_view text) {
   if (path.has_parent_path()) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) {
-      log::debug(log::Target::Engine, "save: cannot create {}: {}", path.parent_path().string(), ec.message());
-      return Error(ec.message());
-    }
+    if (ec) return Error(fmt::format("cannot create {}", path.parent_path().string())).with_cause(ec.message());
   }
-  if (auto st = write_file_atomically(path, format_save_data(data)); !st) {
+  if (auto st = write_file_atomically(path, text); !st) {
     log::debug(log::Target::Engine, "save: {}", st.error().full());
     return Error(path.string());
   }

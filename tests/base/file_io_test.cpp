@@ -165,15 +165,22 @@ TEST(FileIo, TemporaryNamesAreTheTargetAndSixMkstempCharacters) {
 TEST(FileIo, RemovingStaleTemporariesKeepsEverythingElse) {
   testing::TempDir dir;
   dir.write("quorin.cfg", "live");
-  dir.write("quorin.cfg.tmp-aB3xY9", "half");
-  dir.write("notes.txt.tmp-aB3xY9", "not ours");
+  const auto age = [](const std::filesystem::path& path, std::chrono::minutes by) {
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - by);
+  };
+  age(dir.write("quorin.cfg.tmp-aB3xY9", "half"), std::chrono::minutes(6));
+  age(dir.write("notes.txt.tmp-aB3xY9", "not ours"), std::chrono::minutes(6));
+  // Another running copy's write in progress: too young to be left over.
+  age(dir.write("quorin.cfg.tmp-Q9w8e7", "busy"), std::chrono::minutes(4));
   std::filesystem::create_directory(dir / "quorin.cfg.tmp-folder");
+  age(dir / "quorin.cfg.tmp-folder", std::chrono::minutes(6));
   const size_t removed =
       remove_stale_temporaries(dir.path(), [](std::string_view target) { return target == "quorin.cfg"; });
   EXPECT_EQ(removed, 1u);
   std::set<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.insert(entry.path().filename());
-  EXPECT_EQ(left, (std::set<std::string>{"quorin.cfg", "notes.txt.tmp-aB3xY9", "quorin.cfg.tmp-folder"}));
+  EXPECT_EQ(left, (std::set<std::string>{"quorin.cfg", "notes.txt.tmp-aB3xY9", "quorin.cfg.tmp-Q9w8e7",
+                                         "quorin.cfg.tmp-folder"}));
   // A folder that cannot be listed removes nothing and does not fail.
   EXPECT_EQ(remove_stale_temporaries(dir / "missing", [](std::string_view) { return true; }), 0u);
 }

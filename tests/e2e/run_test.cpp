@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -162,9 +163,15 @@ TEST_F(EndToEnd, SampleGameTakesAScreenshot) {
 TEST_F(EndToEnd, StartUpRepairsAnUnusableResolutionAndDropsStaleTemporaries) {
   const fs::path folder = dir_ / "data" / "quorin-run";
   dir_.write("data/quorin-run/quorin.cfg", "DISPLAY WINDOW\nRESOLUTION 100000x100000\nCAM_SPEED 77\n");
-  dir_.write("data/quorin-run/quorin.cfg.tmp-aB3xY9", "SCRIPT QUORIN\nPATH");
-  dir_.write("data/quorin-run/quorin.011.tmp-q1w2e3", "{\"half");
+  const auto left_over = [&](const std::string& name, const std::string& text) {
+    const fs::path path = dir_.write("data/quorin-run/" + name, text);
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::minutes(6));
+  };
+  left_over("quorin.cfg.tmp-aB3xY9", "SCRIPT QUORIN\nPATH");
+  left_over("quorin.011.tmp-q1w2e3", "{\"half");
   dir_.write("data/quorin-run/notes.txt", "the player's own");
+  // What another copy of the program running on this folder is writing this moment.
+  dir_.write("data/quorin-run/quorin.001.tmp-Zx9Yw8", "{\"label\":");
   const std::vector<std::string> argv = {testing::quorin_run_path(), "--game", (GAMES / "no_archives").string(),
                                          "--exec", "qrTerminate()"};
   const ProcessResult r = testing::run_process(argv, testing::game_run_options(dir_.path()));
@@ -178,7 +185,7 @@ TEST_F(EndToEnd, StartUpRepairsAnUnusableResolutionAndDropsStaleTemporaries) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "quorin.cfg"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", "quorin.001.tmp-Zx9Yw8", "quorin.cfg"}));
 }
 
 }  // namespace

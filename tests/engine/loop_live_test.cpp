@@ -352,6 +352,7 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
       apply_autosave_rule(e);
       EXPECT_EQ(e.autosave_room, s.autosave_room) << s.at.count();
       EXPECT_EQ(e.autosave_time != before, s.saved) << s.at.count();
+      EXPECT_TRUE(settle_saves(e));
       EXPECT_EQ(std::filesystem::remove(autosave), s.saved) << s.at.count();
     }
   };

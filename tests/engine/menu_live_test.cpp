@@ -4,6 +4,7 @@
 #include "audio/mixer.h"
 #include "engine/engine_fixture.h"
 #include "engine/loop/pointer_routing.h"
+#include "engine/saving/game_saves.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/menu_hit_test.h"
 #include "engine/screens/options_page.h"
@@ -98,6 +99,7 @@ TEST_F(MenuLive, NewGamePicksTheMainGameOrTheBonusFromTheGameChoice) {
   EXPECT_EQ(world().view_state, VIEW_NODE);
   EXPECT_EQ(world().current_room, 1u);
   EXPECT_TRUE(menu().game_running);
+  EXPECT_TRUE(settle_saves(engine()));
   EXPECT_FALSE(engine().new_game_snapshot_pending);
   EXPECT_EQ(engine().cursor_code, CURSOR_DEFAULT);
   EXPECT_TRUE(lines().empty());

@@ -4,12 +4,19 @@
 #include "base/file_io.h"
 #include "engine/saving/game_saves.h"
 #include "engine/saving/quick_saves.h"
+#include "engine/screens/main_menu.h"
 #include "engine_fixture.h"
+#include "save/save_writer.h"
 #include "vorbis_writer/vorbis_writer.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 namespace quorin {
 namespace {
@@ -30,6 +37,42 @@ constexpr const char* WORLD = R"(
   gold = 5 lamp = 1
 )";
 
+// Holds every write back until the test lets it go, so that saves can be caught in flight.
+class HeldWrites {
+ public:
+  SaveWorker::WriteFn writer() {
+    return [this](const std::filesystem::path& path, std::string_view text) {
+      {
+        std::unique_lock lock(mutex_);
+        ++started_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !held_; });
+      }
+      return write_save_text(path, text);
+    };
+  }
+  void hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    changed_.notify_all();
+  }
+  // Bounded, so that a write that never starts fails the test instead of hanging it.
+  bool wait_started(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 60s, [&] { return started_ >= count; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = true;
+  int started_ = 0;
+};
+
 class SaveTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -44,6 +87,12 @@ class SaveTest : public EngineTest {
   }
 
   std::filesystem::path slot_path(uint32_t slot) { return save_file_path(engine().settings_folder, slot); }
+
+  // A save written through to the disk.
+  void save(uint32_t slot, std::string_view label) {
+    ASSERT_TRUE(save_game(engine(), slot, label));
+    ASSERT_TRUE(settle_saves(engine()));
+  }
 
   std::string slot_text(uint32_t slot) {
     auto bytes = read_file(slot_path(slot));
@@ -75,7 +124,7 @@ class SaveTest : public EngineTest {
 
 TEST_F(SaveTest, ALoadGivesBackTheSavedGameAndSavesAgainUnchanged) {
   engine().camera.yaw = 1.25f;
-  ASSERT_TRUE(save_game(engine(), 1, "hall"));
+  save(1, "hall");
   const std::string saved = slot_text(1);
 
   run("qrSwitch(2000, 'cellar') gold = 9 lamp = nil extra = 3 qrBind(2005, 'coin') qrInventoryAdd() "
@@ -100,7 +149,7 @@ TEST_F(SaveTest, ALoadGivesBackTheSavedGameAndSavesAgainUnchanged) {
   EXPECT_EQ(engine().autosave_time, FakeClock::now);
 
   run("__result = nil");  // left by the checks above
-  ASSERT_TRUE(save_game(engine(), 2, "hall"));
+  save(2, "hall");
   EXPECT_EQ(slot_text(2), saved);
 }
 
@@ -112,10 +161,16 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 TEST_F(SaveTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
-  ASSERT_TRUE(save_game(engine(), 1, "good"));
+  save(1, "good");
   const std::string good = slot_text(1);
   run("qrSwitch(2000, 'cellar') gold = 9");
   const std::string before = game_summary();
+  std::string channel_flood;
+  for (int i = 0; i < 60000; ++i)
+    channel_flood += R"({"ch":2,"file":"music.ogg","loaded":true,"playing":true,"gain":1.0,"fade_in":0,)"
+                     R"("fade_out":0,"looped":true},)";
+  const std::string overflowing_timer =
+      R"("global_timers":[{"id":1,"interval":-5,"elapsed":2147483647,"enabled":true,"func":"tick"}])";
 
   struct Case {
     const char* name;
@@ -131,7 +186,12 @@ TEST_F(SaveTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
       {"non-finite number", replaced(good, R"("yaw":)", R"("yaw":1e999,"x":)"), ""},
       {"parent folder", replaced(good, R"("file":"music.ogg")", R"("file":"../music.ogg")"), "../music.ogg"},
       {"absolute name", replaced(good, R"("file":"music.ogg")", R"("file":"/dev/zero")"), "/dev/zero"},
-      {"20 MB", good + std::string(20u << 20, ' '), "quorin.005"},
+      {"20 MB", good + std::string(20u << 20, ' '), "larger than 16 MiB"},
+      {"channel flood", replaced(good, R"("channels":[)", "\"channels\":[" + channel_flood), "60017 channel entries"},
+      {"channel twice", replaced(good, R"({"ch":2,)", R"({"ch":1,)"), "channel 1 is given twice"},
+      {"timer past the count", replaced(good, R"("global_timers":[])", overflowing_timer), "elapsed 2147483647"},
+      {"terminal codes", replaced(good, R"("font":"")", R"("font":"/\u001b[2J\u001b]0;pwned\u0007")"),
+       "font \"/\\x1b[2J\\x1b]0;pwned\\x07\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,9 +202,71 @@ TEST_F(SaveTest, ARefusedSaveLeavesTheRunningGameAsItWas) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("Could not load game: ")) << errors[0];
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    const auto warnings = engine_lines(log, "WARN");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].starts_with("save " + slot_path(5).string() + " refused: ")) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
     EXPECT_EQ(game_summary(), before);
+    run("assert(type(qrSwitch) == 'function' and type(string.format) == 'function')");
     EXPECT_FALSE(std::filesystem::exists(slot_path(NEW_GAME_SLOT)));
   }
+}
+
+// Saves from another game or edited by hand: their globals never replace the game's code or
+// libraries, a script's guard on _G cannot stop a load half way, and infinities come back.
+TEST_F(SaveTest, SavedGlobalsNeverBreakTheScripts) {
+  run("far = math.huge low = -math.huge");
+  save(1, "good");
+  const std::string good = slot_text(1);
+  EXPECT_NE(good.find(R"(["far",1e999])"), std::string::npos) << good;
+  EXPECT_NE(good.find(R"(["low",-1e999])"), std::string::npos) << good;
+
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* setup;    // run before the load
+    const char* after;    // holds after it
+    const char* skipped;  // the warning's end, or "" when nothing is skipped
+  };
+  const std::vector<Case> cases = {
+      {"a qr function", replaced(good, R"(["far",)", R"(["qrSwitch",1.0],["far",)"), "", "true",
+       "qrSwitch skipped: this game holds a function under that name"},
+      {"a library", replaced(good, R"(["far",)", R"(["string",1.0],["far",)"), "", "true",
+       "string skipped: this game holds a table under that name"},
+      {"a guard on _G", replaced(good, R"(["far",)", R"(["fresh",4.0],["far",)"),
+       "setmetatable(_G, {__newindex = function(t, k) error('no new globals: ' .. k) end})", "fresh == 4", ""},
+      {"text becomes a number", replaced(good, R"(["far",)", R"(["note",2.0],["far",)"), "note = 'text'", "note == 2",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run("qrSwitch(2000, 'cellar') gold = 9 far = 0 low = 0");
+    run(c.setup);
+    write_slot(5, c.text);
+    testing::LogCapture log;
+    ASSERT_TRUE(load_game(engine(), 5));
+    run("setmetatable(_G, nil)");
+    EXPECT_EQ(world().current_room, 1u);
+    EXPECT_EQ(number("gold"), 5.0);
+    run("assert(far == math.huge and low == -math.huge)");
+    run("assert(type(qrSwitch) == 'function' and type(string.format) == 'function')");
+    run(("assert(" + std::string(c.after) + ")").c_str());
+    const auto warnings = engine_lines(log, "WARN");
+    if (*c.skipped) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0], std::string("saved global ") + c.skipped);
+    } else {
+      EXPECT_TRUE(warnings.empty()) << warnings[0];
+    }
+  }
+
+  // The next save carries no damage, and loading a good save afterwards leaves the game whole.
+  save(2, "after");
+  EXPECT_EQ(slot_text(2).find(R"(["qrSwitch",)"), std::string::npos);
+  EXPECT_EQ(slot_text(2).find(R"(["string",)"), std::string::npos);
+  ASSERT_TRUE(load_game(engine(), 1));
+  run("assert(type(qrSwitch) == 'function' and type(string.format) == 'function')");
 }
 
 TEST_F(SaveTest, QuickSaveWritesTheQuickSlotAndSaysHowItWent) {
@@ -159,6 +281,8 @@ TEST_F(SaveTest, QuickSaveWritesTheQuickSlotAndSaysHowItWent) {
   engine().menu_state.prompt_open = false;
   testing::LogCapture log;
   EXPECT_TRUE(quick_save(engine()));
+  EXPECT_EQ(feedback(), "");  // only once the file is written
+  EXPECT_TRUE(settle_saves(engine()));
   EXPECT_TRUE(slot_text(QUICKSAVE_SLOT).starts_with(R"({"label":"quicksave","globals":[)"));
   EXPECT_EQ(feedback(), "Game saved");
   ASSERT_EQ(engine_lines(log, "INFO").size(), 1u);
@@ -170,19 +294,72 @@ TEST_F(SaveTest, QuickSaveWritesTheQuickSlotAndSaysHowItWent) {
   ASSERT_TRUE(write_file_atomically(blocked, "x").ok());
   engine().settings_folder = blocked;
   log.clear();
-  EXPECT_FALSE(quick_save(engine()));
+  EXPECT_TRUE(quick_save(engine()));
+  EXPECT_FALSE(settle_saves(engine()));
   EXPECT_EQ(feedback(), "Could not save the game");
   ASSERT_EQ(engine_lines(log, "ERROR").size(), 1u);
   EXPECT_TRUE(engine_lines(log, "ERROR")[0].starts_with("Could not save game: "));
+}
+
+// The frame never waits for the disk, and nothing that reads the slots misses a save in flight.
+TEST_F(SaveTest, SavesInFlightAreWaitedForBeforeAnythingReadsTheSlots) {
+  HeldWrites held;
+  engine().save_worker = std::make_unique<SaveWorker>(held.writer());
+  run("gold = 6");
+  EXPECT_TRUE(quick_save(engine()));
+  run("gold = 7");
+  EXPECT_TRUE(quick_save(engine()));  // the same slot: waits its turn behind the first
+  ASSERT_TRUE(held.wait_started(1));
+  EXPECT_TRUE(engine().save_worker->busy());
+  report_finished_saves(engine());
+  EXPECT_EQ(feedback(), "");  // nothing is said before the disk has it
+  EXPECT_FALSE(std::filesystem::exists(slot_path(QUICKSAVE_SLOT)));
+
+  // The quick load takes the second save, which it has to wait for.
+  run("gold = 0");
+  testing::LogCapture said("debug");
+  std::thread let_go([&] { held.release(); });
+  EXPECT_TRUE(quick_load(engine()));
+  let_go.join();
+  EXPECT_EQ(number("gold"), 7.0);
+  std::vector<std::string> feedback_lines;
+  for (const std::string& line : engine_lines(said, "DEBUG"))
+    if (line.starts_with("feedback: ")) feedback_lines.push_back(line);
+  EXPECT_EQ(feedback_lines,
+            (std::vector<std::string>{"feedback: Game saved", "feedback: Game saved", "feedback: Game loaded"}));
+
+  // The load page lists a save still being written.
+  held.hold();
+  EXPECT_TRUE(save_game(engine(), 4, "in flight", true));
+  ASSERT_TRUE(held.wait_started(3));
+  std::thread let_go_again([&] { held.release(); });
+  show_menu(engine());
+  let_go_again.join();
+  EXPECT_EQ(engine().menu_state.slot_lines[4], "4. in flight");
+
+  // Quitting: the engine's teardown waits for the write in flight.
+  held.hold();
+  run("gold = 8");
+  EXPECT_TRUE(save_game(engine(), 5, ""));
+  ASSERT_TRUE(held.wait_started(4));
+  std::thread let_go_at_quit([&] { held.release(); });
+  const std::filesystem::path folder = engine().settings_folder;
+  testing::LogCapture log;
+  engine_.reset();
+  let_go_at_quit.join();
+  auto bytes = read_file(save_file_path(folder, 5));
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_NE(std::string(bytes->begin(), bytes->end()).find(R"(["gold",8.0])"), std::string::npos);
+  EXPECT_TRUE(log.contains_fragment("INFO quorin::engine Game saved to ")) << log.lines().size();
 }
 
 TEST_F(SaveTest, QuickLoadTakesTheNewerReadableQuickSlot) {
   EXPECT_FALSE(quick_load(engine()));  // no quick slot at all: nothing happens, nothing is said
   EXPECT_EQ(feedback(), "");
 
-  ASSERT_TRUE(save_game(engine(), QUICKSAVE_SLOT, "quicksave"));
+  save(QUICKSAVE_SLOT, "quicksave");
   run("gold = 7");
-  ASSERT_TRUE(save_game(engine(), AUTOSAVE_SLOT, ""));
+  save(AUTOSAVE_SLOT, "");
   const auto older = std::filesystem::last_write_time(slot_path(QUICKSAVE_SLOT));
 
   struct Case {
@@ -222,13 +399,14 @@ TEST_F(SaveTest, ARefusedQuickLoadStopsNothing) {
 
 TEST_F(SaveTest, TheFirstLoadOfARunKeepsTheGameBeforeItForANewGame) {
   run("gold = 1");
-  ASSERT_TRUE(save_game(engine(), 3, ""));
+  save(3, "");
   run("gold = 2");
   write_slot(4, "not a save");
   EXPECT_FALSE(load_game(engine(), 4));
   EXPECT_FALSE(std::filesystem::exists(slot_path(NEW_GAME_SLOT)));  // a refused load is no load
 
   ASSERT_TRUE(load_game(engine(), 3));
+  EXPECT_TRUE(settle_saves(engine()));
   const std::string snapshot = slot_text(NEW_GAME_SLOT);
   EXPECT_TRUE(snapshot.starts_with(R"({"label":"new","globals":[)"));
   EXPECT_NE(snapshot.find(R"(["gold",2.0])"), std::string::npos) << snapshot;
@@ -236,6 +414,24 @@ TEST_F(SaveTest, TheFirstLoadOfARunKeepsTheGameBeforeItForANewGame) {
 
   ASSERT_TRUE(load_game(engine(), 3));
   EXPECT_EQ(slot_text(NEW_GAME_SLOT), snapshot);
+}
+
+TEST_F(SaveTest, ASnapshotThatFailedIsTakenAgainAtTheNextLoad) {
+  engine().save_worker =
+      std::make_unique<SaveWorker>([](const std::filesystem::path& path, std::string_view text) -> Status {
+        if (path.filename() == "quorin.000") return Error("disk full");
+        return write_save_text(path, text);
+      });
+  save(3, "");
+  ASSERT_TRUE(load_game(engine(), 3));
+  EXPECT_FALSE(settle_saves(engine()));
+  EXPECT_TRUE(engine().new_game_snapshot_pending);
+
+  engine().save_worker = std::make_unique<SaveWorker>();
+  ASSERT_TRUE(load_game(engine(), 3));
+  EXPECT_TRUE(settle_saves(engine()));
+  EXPECT_FALSE(engine().new_game_snapshot_pending);
+  EXPECT_TRUE(slot_text(NEW_GAME_SLOT).starts_with(R"({"label":"new",)"));
 }
 
 TEST_F(SaveTest, InventorySetKeepsTheItemsTextsAndLoadsItsIcon) {

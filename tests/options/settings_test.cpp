@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -196,7 +197,8 @@ TEST(SettingsFile, StartUpRemovesTheTemporariesOfKilledWritesOnly) {
   for (const std::string& name : kept) dir.write(name, "x");
   for (const char* name :
        {"quorin.cfg.tmp-aB3xY9", "quorin.cfg.tmp-000000", "quorin.000.tmp-Zz9zZ9", "quorin.012.tmp-q1w2e3"}) {
-    dir.write(name, std::string(4096, 'k'));
+    const auto path = dir.write(name, std::string(4096, 'k'));
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::minutes(6));
   }
   remove_stale_settings_temporaries(dir.path());
   std::vector<std::string> left;

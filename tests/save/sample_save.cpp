@@ -51,6 +51,7 @@ World sample_world() {
 SaveData odd_values_save() {
   SaveData d = sample_save();
   d.globals = {{"inf", std::numeric_limits<double>::infinity()},
+               {"-inf", -std::numeric_limits<double>::infinity()},
                {"n", 1.0},
                {"nan", std::nan("")},
                {"tiny", 5e-324},

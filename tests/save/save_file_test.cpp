@@ -17,6 +17,7 @@
 namespace quorin {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST(SaveFile, WrittenSaveLoadsBack) {
@@ -36,12 +37,18 @@ TEST(SaveFile, ReadErrorsNameThePathOrTheFault) {
   const auto missing = dir / "quorin.003";
   auto d = read_save_file(missing, nullptr);
   ASSERT_FALSE(d.ok());
-  EXPECT_EQ(d.error().full(), missing.string());
+  EXPECT_EQ(d.error().message(), missing.string());
+  EXPECT_THAT(d.error().causes(), ElementsAre("No such file or directory"));
 
   const auto latin1 = dir.write("quorin.004", "{\"label\":\"caf\xe9\"}");
   d = read_save_file(latin1, nullptr);
   ASSERT_FALSE(d.ok());
-  EXPECT_EQ(d.error().full(), latin1.string());
+  EXPECT_EQ(d.error().full(), latin1.string() + ": not UTF-8 at byte 13");
+
+  std::filesystem::create_directory(dir / "quorin.007");
+  d = read_save_file(dir / "quorin.007", nullptr);
+  ASSERT_FALSE(d.ok());
+  EXPECT_EQ(d.error().full(), (dir / "quorin.007").string() + ": not a regular file");
 
   const auto cut = dir.write("quorin.005", "{\"label\":\"x\"");
   d = read_save_file(cut, nullptr);
@@ -65,7 +72,9 @@ TEST(SaveFile, OversizedFileIsRefusedUnread) {
     out.seekp(static_cast<std::streamoff>(MAX_SAVE_FILE_BYTES));
     out.put(' ');
   }
-  EXPECT_FALSE(read_save_file(path, nullptr).ok());
+  const auto d = read_save_file(path, nullptr);
+  ASSERT_FALSE(d.ok());
+  EXPECT_EQ(d.error().full(), path.string() + ": larger than 16 MiB");
 }
 
 TEST(SlotLabels, LabelOnlyForSavesThatLoad) {

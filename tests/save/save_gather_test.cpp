@@ -212,7 +212,13 @@ TEST(SaveWrite, FailuresNameThePathAndLeaveNoTemporaryFile) {
   dir.write("blocked", "");
   st = write_save(src.get(), dir / "blocked" / "quorin.001", "");
   ASSERT_FALSE(st.ok());
-  EXPECT_THAT(st.error().full(), ::testing::Not(HasSubstr("blocked")));
+  EXPECT_EQ(st.error().full(), "cannot create " + (dir / "blocked").string() + ": Not a directory");
+
+  // A dangling link where the folder should be.
+  std::filesystem::create_symlink(dir / "gone", dir / "link");
+  st = write_save(src.get(), dir / "link" / "quorin.001", "");
+  ASSERT_FALSE(st.ok());
+  EXPECT_THAT(st.error().full(), HasSubstr("cannot create " + (dir / "link").string() + ": "));
 }
 
 // A writer killed at any moment leaves the slot holding either the old save or the new one.

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
@@ -67,11 +69,15 @@ TEST(SaveReader, NumbersWidenWhereTheMemberAllows) {
   j["state"] = -2147483648;
   std::string text = j.dump();
   text.insert(text.size() - 1, R"(,"tiny":[1e-400])");
+  // A global alone may overflow, to the infinity of its sign.
+  text.insert(text.find("]],") + 1, R"(,["up",1e999],["down",-2.5e400])");
   auto d = parse_save_data(text);
   ASSERT_TRUE(d.ok()) << d.error().full();
   EXPECT_EQ(d->yaw, 3.0f);
   EXPECT_EQ(d->globals[0].second, 18446744073709551615.0);
   EXPECT_EQ(d->globals[1].second, -7.0);
+  EXPECT_EQ(d->globals[2].second, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(d->globals[3].second, -std::numeric_limits<double>::infinity());
   EXPECT_EQ(d->journal_first, 18446744073709551615ull);
   EXPECT_EQ(d->state, INT32_MIN);
 }
@@ -154,7 +160,7 @@ TEST(SaveReader, RefusesBrokenText) {
       {std::string(good).insert(1, R"("label":"x",)"), "duplicate field `label`"},
       {std::string(good).replace(good.find("[0,2,1]"), 7, "[0,2,1,]"), "trailing comma"},
       {std::string(good).replace(good.find("\"B\""), 3, "'B'"), "expected value"},
-      {std::string(good).replace(good.find("2.0"), 3, "2e999"), "number out of range"},
+      {std::string(good).replace(good.find("\"yaw\":") + 6, 9, "2e999"), "number out of range"},
       {std::string(good).replace(good.find("2.0"), 3, "02"), "invalid number"},
       {std::string(good).replace(good.find("true"), 4, "tru"), "expected ident"},
       {std::string(good).replace(label, 1, "\\q"), "invalid escape"},

@@ -192,17 +192,27 @@ TEST(SaveRestore, ItemPicturesStayInsideTheTextureSlots) {
   EXPECT_TRUE(log.contains("WARN quorin::engine item 64 has no texture slot for its icon beyond.tga"));
 }
 
-TEST(SaveRestore, LuaErrorStopsBeforeAnythingElse) {
+// Saved globals land raw, and only where the name holds nothing the game's code depends on.
+TEST(SaveRestore, GlobalsReplaceOnlyNilNumbersAndStrings) {
   FakeSaveTarget target;
-  target.run("a = 5 setmetatable(_G, {__newindex = function(t, k) error('no new globals: ' .. k) end})");
+  target.run(
+      "a = 5 s = 'text' gone = 3 flag = true t = {} f = print "
+      "setmetatable(_G, {__newindex = function(t, k) error('no new globals: ' .. k) end})");
   SaveData d = testing::sample_save();
-  d.globals = {{"a", 1.0}, {"fresh", 2.0}};
-  auto st = apply_save(target, d);
-  ASSERT_FALSE(st.ok());
-  EXPECT_THAT(st.error().message(), HasSubstr("no new globals: fresh"));
-  EXPECT_EQ(target.global("a"), "1");  // assignments before the failing one stay
-  EXPECT_TRUE(target.calls.empty());
-  EXPECT_EQ(target.world().current_room, 0u);
+  d.globals = {{"a", 1.0}, {"fresh", 2.0}, {"s", 3.0}, {"string", 4.0}, {"flag", 5.0}, {"t", 6.0}, {"f", 7.0}};
+  testing::LogCapture log;
+  ASSERT_TRUE(apply_save(target, d).ok());
+  EXPECT_EQ(target.global("a"), "1");
+  EXPECT_EQ(target.global("fresh"), "2");  // the guard on _G does not stop a load half way
+  EXPECT_EQ(target.global("s"), "3");
+  EXPECT_EQ(target.global("gone"), "nil");
+  target.run("assert(type(string.format) == 'function' and flag == true and type(t) == 'table' and f == print)");
+  for (const auto& [name, type] :
+       {std::pair{"string", "table"}, {"flag", "boolean"}, {"t", "table"}, {"f", "function"}})
+    EXPECT_TRUE(log.contains(
+        fmt::format("WARN quorin::engine saved global {} skipped: this game holds a {} under that name", name, type)))
+        << name;
+  EXPECT_TRUE(called(target, "switch 2002 safe"));
 }
 
 // A refused file changes nothing: no global, no world field, no channel, no switch.
@@ -226,11 +236,17 @@ TEST(SaveRestore, BadSavesAreRefusedWhole) {
       {replaced("\"cur_room\":2", "\"cur_room\":\"2\""), "invalid type: string \"2\", expected an unsigned integer"},
       {replaced("{\"label\":", "{\"label\":\"x\",\"label\":"), "duplicate field `label`"},
       {with([](SaveData& d) { d.cur_room = 3; }), "cur_room 3 is not a room id"},
-      {with([](SaveData& d) { d.inventory.push_back(7); }), "inventory entry 7 is not a item id"},
+      {with([](SaveData& d) { d.inventory.push_back(7); }), "inventory entry 7 is not an item id"},
       {with([](SaveData& d) { d.rooms[1].zoom_stack = {5}; }), "room 1 zoom_stack entry 5"},
       {with([](SaveData& d) { d.prev_state = 4006; }), "prev_state 4006 is not a view"},
       {replaced("\"yaw\":3.1415927", "\"yaw\":1e39"), "yaw is not a finite number"},
-      {replaced("[\"B\",2.0]", "[\"B\",1e400]"), "number out of range"},
+      {replaced("\"gain\":0.5", "\"gain\":1e400"), "number out of range"},
+      {with([](SaveData& d) { d.channels.push_back(d.channels[0]); }), "18 channel entries, more than 17"},
+      {with([](SaveData& d) { d.channels[16].ch = 1; }), "channel 1 is given twice"},
+      {with([](SaveData& d) { d.channels[3].ch = 18; }), "channel 18 is not a sound channel"},
+      {with([](SaveData& d) { d.global_timers[0].elapsed = INT32_MAX; }), "elapsed 2147483647"},
+      {with([](SaveData& d) { d.rooms[2].timers[0].elapsed = -1; }), "room 2 timer 1 has elapsed -1"},
+      {with([](SaveData& d) { d.font = "/\x1b[2J" + std::string(200, 'x'); }), "font \"/\\x1b[2Jxxx"},
       {with([](SaveData& d) { d.channels[0].file = "../../home/player/.ssh/id_rsa"; }), "channel 1 sound"},
       {with([](SaveData& d) { d.items[1].icon = "/etc/passwd"; }), "item 1 icon"},
       {with([](SaveData& d) { d.zoom_textures[1].first = "..\\..\\x.jpg"; }), "zoom 1 picture"},
@@ -245,6 +261,7 @@ TEST(SaveRestore, BadSavesAreRefusedWhole) {
     auto st = restore_save(target, path);
     ASSERT_FALSE(st.ok());
     EXPECT_THAT(st.error().message(), HasSubstr(message));
+    EXPECT_LT(st.error().message().size(), 160u);  // text from the file is cut for the log
     EXPECT_TRUE(target.calls.empty());
     EXPECT_EQ(target.global("a") + target.global("b"), "57");
     EXPECT_EQ(target.world().current_room, 0u);
@@ -266,7 +283,8 @@ TEST(SaveRestore, UnreadableFilesAreRefusedWithTheirPath) {
     FakeSaveTarget target;
     auto st = restore_save(target, path);
     ASSERT_FALSE(st.ok());
-    EXPECT_EQ(st.error().full(), path.string());
+    EXPECT_EQ(st.error().message(), path.string());
+    EXPECT_EQ(st.error().causes().size(), 1u);
     EXPECT_TRUE(target.calls.empty());
   }
 }

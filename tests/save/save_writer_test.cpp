@@ -5,6 +5,7 @@
 #include "save/save_slots.h"
 #include "support/temp_dir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,8 @@
 
 namespace quorin {
 namespace {
+
+using ::testing::ElementsAre;
 
 TEST(SaveSlots, FileNameHasThreeDigits) {
   EXPECT_EQ(save_file_path("/cfg", NEW_GAME_SLOT), std::filesystem::path("/cfg/quorin.000"));
@@ -100,15 +103,17 @@ TEST(SaveWriter, EverythingWrittenReadsBack) {
 
 TEST(SaveWriter, OddValuesStillGiveAReadableText) {
   SaveData d = testing::sample_save();
-  d.globals = {{"inf", std::numeric_limits<double>::infinity()}, {"n", 1.0}, {"nan", std::nan("")}};
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  d.globals = {{"inf", INF}, {"n", 1.0}, {"nan", std::nan("")}, {"ninf", -INF}};
   d.yaw = std::numeric_limits<float>::infinity();
   d.label = "bad \xff utf8";
   d.globals.push_back({std::string("k\xfe", 2), 3.0});
   auto back = parse_save_data(format_save_data(d));
   ASSERT_TRUE(back.ok()) << back.error().full();
-  ASSERT_EQ(back->globals.size(), 2u);
-  EXPECT_EQ(back->globals[0], (std::pair<std::string, double>{"n", 1.0}));
-  EXPECT_EQ(back->globals[1].first, "k\xef\xbf\xbd");
+  // Infinities come back as themselves; a NaN is left out.
+  using Global = std::pair<std::string, double>;
+  EXPECT_THAT(back->globals,
+              ElementsAre(Global{"inf", INF}, Global{"n", 1.0}, Global{"ninf", -INF}, Global{"k\xef\xbf\xbd", 3.0}));
   EXPECT_EQ(back->yaw, 0.0f);
   EXPECT_EQ(back->label, "bad \xef\xbf\xbd utf8");
 }

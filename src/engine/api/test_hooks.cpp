@@ -5,6 +5,7 @@
 #include "bytecode/chunk_converter.h"
 #include "engine/api/engine_ref.h"
 #include "engine/loop/screenshot.h"
+#include "engine/saving/game_saves.h"
 #include "engine/saving/quick_saves.h"
 #include "engine/scene/render_frame.h"
 #include "engine/state/engine.h"
@@ -173,6 +174,9 @@ bool quick_work(lua_State* L) noexcept {
 
 bool quick_load_now(Engine& engine) { return quick_load(engine); }
 
+// A script checks the file right after, so the hook waits for the write that F5 leaves to the worker.
+bool quick_save_now(Engine& engine) { return quick_save(engine) && settle_saves(engine); }
+
 template <bool (*Action)(Engine&)>
 int quick_hook(lua_State* L) {
   lua_pushboolean(L, quick_work<Action>(L) ? 1 : 0);
@@ -189,7 +193,7 @@ int install_globals(lua_State* L) {
       {"__snap", snap_hook},
       {"__dofile_qr", dofile_hook},
       {"__post", post_hook},
-      {"__quick_save", quick_hook<&quick_save>},
+      {"__quick_save", quick_hook<&quick_save_now>},
       {"__quick_load", quick_hook<&quick_load_now>},
   }};
   for (const auto& [name, function] : hooks) {

@@ -6,6 +6,7 @@
 #include "engine/loop/input_handling.h"
 #include "engine/loop/waiting.h"
 #include "engine/saving/autosave.h"
+#include "engine/saving/game_saves.h"
 #include "engine/screens/main_menu.h"
 #include "engine/state/engine.h"
 #include "script/lua_call.h"
@@ -48,7 +49,11 @@ void main_loop(Engine& engine) {
     handle_input_batch(engine, batch);
     frame_tick(engine);
     apply_autosave_rule(engine);
+    report_finished_saves(engine);
   }
+  // The player hears how a save asked for just before quitting went; the engine's teardown waits
+  // for the disk on every other way out too.
+  settle_saves(engine);
 }
 
 }  // namespace quorin

@@ -2,25 +2,60 @@
 
 #include "base/log.h"
 #include "engine/saving/engine_save_target.h"
+#include "engine/sound/feedback.h"
 #include "engine/state/engine.h"
 #include "save/save_file.h"
+#include "save/save_writer.h"
+
+#include <string>
+#include <vector>
 
 namespace quorin {
 
-bool save_game(Engine& engine, uint32_t slot, std::string_view label) {
-  const std::filesystem::path path = save_file_path(engine.settings_folder, slot);
-  if (Status st = write_save(engine_save_sources(engine), path, label); !st) {
-    log::error(log::Target::Engine, "Could not save game: {}", st.error().full());
+bool save_game(Engine& engine, uint32_t slot, std::string_view label, bool announce) {
+  auto data = gather_save_data(engine_save_sources(engine), label);
+  if (!data) {
+    log::error(log::Target::Engine, "Could not save game: {}", data.error().full());
+    if (announce) show_feedback(engine, "Could not save the game");
     return false;
   }
-  log::info(log::Target::Engine, "Game saved to {}", path.string());
+  engine.save_worker->submit({save_file_path(engine.settings_folder, slot), format_save_data(*data), slot, announce});
   return true;
 }
 
-void take_new_game_snapshot(Engine& engine) {
-  if (!engine.new_game_snapshot_pending) return;
-  engine.new_game_snapshot_pending = false;
-  save_game(engine, NEW_GAME_SLOT, "new");
+namespace {
+
+bool report(Engine& engine, const std::vector<FinishedSave>& finished) {
+  bool all_saved = true;
+  for (const FinishedSave& done : finished) {
+    all_saved = all_saved && done.saved;
+    if (done.slot == NEW_GAME_SLOT && done.saved) engine.new_game_snapshot_pending = false;
+    if (done.announce) show_feedback(engine, done.saved ? "Game saved" : "Could not save the game");
+  }
+  return all_saved;
+}
+
+// The reason alone: a refusal of the file as a whole carries the path as its message.
+std::string refusal_reason(const Error& error, const std::filesystem::path& path) {
+  if (error.message() != path.string() || error.causes().empty()) return error.full();
+  std::string reason = error.causes().front();
+  for (size_t i = 1; i < error.causes().size(); ++i) reason += ": " + error.causes()[i];
+  return reason;
+}
+
+}  // namespace
+
+void report_finished_saves(Engine& engine) { report(engine, engine.save_worker->take_finished()); }
+
+bool settle_saves(Engine& engine) {
+  engine.save_worker->wait_idle();
+  return report(engine, engine.save_worker->take_finished());
+}
+
+bool take_new_game_snapshot(Engine& engine) {
+  settle_saves(engine);
+  if (!engine.new_game_snapshot_pending) return false;
+  return save_game(engine, NEW_GAME_SLOT, "new");
 }
 
 bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& before_apply) {
@@ -28,8 +63,12 @@ bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& befor
     engine.autosave_room = 0;
     engine.autosave_time = engine.clock_now();
   };
-  auto data = read_save_file(save_file_path(engine.settings_folder, slot), &engine.world);
+  // A save asked for just before is what the player means to load.
+  settle_saves(engine);
+  const std::filesystem::path path = save_file_path(engine.settings_folder, slot);
+  auto data = read_save_file(path, &engine.world);
   if (!data) {
+    log::warn(log::Target::Engine, "save {} refused: {}", path.string(), refusal_reason(data.error(), path));
     log::error(log::Target::Engine, "Could not load game: {}", data.error().full());
     restart_autosave();
     return false;

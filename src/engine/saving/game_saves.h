@@ -11,8 +11,19 @@ namespace quorin {
 
 struct Engine;
 
-// Writes the running game into the slot's file; logs "Game saved to {}" or "Could not save game: {}".
-bool save_game(Engine& engine, uint32_t slot, std::string_view label);
+// Gathers and formats the running game now, then hands the file to the save worker, so no frame
+// waits on the disk; the worker logs "Game saved to {}" or "Could not save game: {}" once the write
+// ends. With `announce`, report_finished_saves then shows "Game saved" or "Could not save the game"
+// (a gathering failure shows it at once). Answers whether the write was queued.
+bool save_game(Engine& engine, uint32_t slot, std::string_view label, bool announce = false);
+
+// Takes what the save worker finished since the last call: the feedback lines asked for, and the
+// end of the new-game snapshot's pending flag once that is on disk. Called once a frame.
+void report_finished_saves(Engine& engine);
+
+// Waits for every save asked for to reach the disk (or fail), then reports them. Answers whether
+// all of them were written. Everything that reads the slots calls it first.
+bool settle_saves(Engine& engine);
 
 // Reads and checks the whole slot file first: a refused file is logged ("Could not load game: {}")
 // and nothing of the running game changes. Otherwise the new-game snapshot is taken when none was
@@ -20,7 +31,8 @@ bool save_game(Engine& engine, uint32_t slot, std::string_view label);
 // Either way the autosave waits for a room change and AUTOSAVE_MIN_INTERVAL again.
 bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& before_apply = {});
 
-// The new-game snapshot into NEW_GAME_SLOT, once a run; later calls do nothing.
-void take_new_game_snapshot(Engine& engine);
+// The new-game snapshot into NEW_GAME_SLOT while none is on disk yet this run; answers whether one
+// was taken now.
+bool take_new_game_snapshot(Engine& engine);
 
 }  // namespace quorin

@@ -21,12 +21,11 @@ constexpr double BLACK_SECONDS = 1.0;
 
 bool quick_save(Engine& engine) {
   if (engine.world.view_state == VIEW_MENU || engine.menu_state.prompt_open) return false;
-  const bool saved = save_game(engine, QUICKSAVE_SLOT, "quicksave");
-  show_feedback(engine, saved ? "Game saved" : "Could not save the game");
-  return saved;
+  return save_game(engine, QUICKSAVE_SLOT, "quicksave", true);
 }
 
 bool quick_load(Engine& engine, const std::function<void()>& transition) {
+  settle_saves(engine);  // a quick save still being written is the newest one
   const uint32_t slot = newest_quick_slot(engine.settings_folder, &engine.world);
   std::error_code ec;
   if (!std::filesystem::exists(save_file_path(engine.settings_folder, slot), ec)) return false;

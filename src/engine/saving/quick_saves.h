@@ -7,8 +7,9 @@ namespace quorin {
 
 struct Engine;
 
-// Saves into QUICKSAVE_SLOT with the label "quicksave" and tells the player how it went. Does
-// nothing in the main menu or while a menu prompt is up.
+// Saves into QUICKSAVE_SLOT with the label "quicksave"; the player is told how it went once the
+// write ends (save_game). Does nothing in the main menu or while a menu prompt is up. Answers
+// whether the save was queued.
 bool quick_save(Engine& engine);
 
 // Loads the newer readable quick slot (nothing when there is no quick file). Only once the file

@@ -30,6 +30,7 @@ void wait(Engine& engine, double seconds) {
 }
 
 void build_slot_list(Engine& engine) {
+  settle_saves(engine);  // the pages list what is on disk, saves still being written included
   const SlotList list = list_save_slots(engine.settings_folder, &engine.world);
   MenuState& menu = engine.menu_state;
   menu.slot_lines = list.lines;
@@ -117,11 +118,7 @@ void start_new_game(Engine& engine) {
   leave_menu(engine);
   menu.game_running = true;
   engine.cursor_code = CURSOR_DEFAULT;
-  if (engine.new_game_snapshot_pending) {
-    take_new_game_snapshot(engine);
-  } else {
-    load_game(engine, NEW_GAME_SLOT);
-  }
+  if (!take_new_game_snapshot(engine)) load_game(engine, NEW_GAME_SLOT);
   engine.world.prev_view_state = engine.world.view_state;
   engine.world.view_state = VIEW_NODE;
   call_lua_function(engine.L(), function);
@@ -169,14 +166,15 @@ void save_row(Engine& engine, uint32_t item, uint32_t slot) {
   leave_menu(engine);
   std::string label;
   if (menu.save_label_func) label = call_lua_function_for_string(engine.L(), "save").value_or("");
-  const bool saved = save_game(engine, slot, label);
+  save_game(engine, slot, label, true);
   menu.page = PAGE_MAIN;
-  show_feedback(engine, saved ? "Game saved" : "Could not save the game");
 }
 
 void row_action(Engine& engine, uint32_t item) {
   const uint32_t row = item - MENU_FIRST_ROW;
   const uint32_t page = engine.menu_state.page;
+  // Which slots hold a save decides the prompts and the quick row: wait for any still being written.
+  if (page == PAGE_LOAD || page == PAGE_SAVE) settle_saves(engine);
   switch (page) {
     case PAGE_LOAD:
       return load_row(engine, item, row == 0 ? newest_quick_slot(engine.settings_folder, &engine.world) : row);

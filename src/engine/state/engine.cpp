@@ -35,6 +35,8 @@ Engine::Engine(EngineParts parts)
       launch_options(std::move(parts.launch_options)) {}
 
 Engine::~Engine() {
+  // Every way out of the program passes here: the saves asked for reach the disk before anything goes.
+  save_worker.reset();
   // C++ would destroy the members in reverse; the resources go in declaration order instead.
   release_now(lua);
   archive.unmount();

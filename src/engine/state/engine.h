@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "render/ambience_blend.h"
 #include "render/sky_dome.h"
+#include "save/save_worker.h"
 #include "script/lua_state.h"
 #include "ui/text_wrap.h"
 #include "video/video_player.h"
@@ -81,7 +82,8 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   float fov = 45.0f;
   bool hotspot_key_held = false;
   bool history_key_held = false;
-  bool new_game_snapshot_pending = true;
+  bool new_game_snapshot_pending = true;  // until the snapshot is on disk
+  std::unique_ptr<SaveWorker> save_worker = std::make_unique<SaveWorker>();
   uint32_t frame_counter = 0;  // frames ticked so far; --snap, --shot and --input count in it
   LoopHooks loop_hooks;
 };
