@@ -120,5 +120,32 @@ TEST_F(SampleInventory, PostedClicksOpenTheInventoryAndTheJournal) {
   EXPECT_GT(mean(journal, 600, 640, 800, 700)[0], 180);
 }
 
+size_t white_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+  size_t n = 0;
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = x0; x < x1; ++x) {
+      const auto p = image.at(x, y);
+      if (p[0] + p[1] + p[2] > 600) ++n;
+    }
+  }
+  return n;
+}
+
+// The journal draws in its own font; closing it brings back the game's, which this game never set.
+TEST_F(SampleInventory, CaptionsAfterTheJournalAreLettersAgain) {
+  // The journal from the inventory, closed by its bottom strip; then into the tower, whose entry
+  // line is the caption of the picture.
+  const testing::ProcessResult r =
+      run("take_flask() __post('rclick', 512, 384) __post('click', 64, 96)", "32:click:512,700;34:click:512,532", 60);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_NE(r.err.find("feedback: Dust, and the smell of lamp oil."), std::string::npos) << r.err;
+  const Image shot = testing::read_png(path("shot"));
+  ASSERT_EQ(shot.width, 1024u);
+  // Letters cover a little of the caption's band; blank glyph boxes would fill most of it.
+  const size_t white = white_pixels(shot, 340, 724, 690, 748);
+  EXPECT_GT(white, 50u);
+  EXPECT_LT(white, 350u * 24u / 4u);
+}
+
 }  // namespace
 }  // namespace quorin

@@ -4,6 +4,7 @@
 #include "audio/mixer.h"
 #include "engine/engine_fixture.h"
 #include "engine/loop/pointer_routing.h"
+#include "engine/screens/choice_lists.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/menu_hit_test.h"
 #include "engine/screens/options_page.h"
@@ -180,7 +181,7 @@ TEST_F(MenuLive, ChoiceListRunsThePickedEntryAndMarksItSelected) {
   EXPECT_EQ(engine().prompt_state.highlight, 3u);
   right_click(512, 698);  // only a pick leaves
   EXPECT_EQ(world().view_state, VIEW_PROMPT);
-  click(512, 744);  // the empty line
+  click(512, 750);  // the empty line
   EXPECT_EQ(world().view_state, VIEW_PROMPT);
   click(512, 698);
   EXPECT_EQ(bytes("picked"), "b");
@@ -188,6 +189,56 @@ TEST_F(MenuLive, ChoiceListRunsThePickedEntryAndMarksItSelected) {
   EXPECT_EQ(world().choice_lists[1].selected, 1);
   EXPECT_TRUE(lines().empty());
   EXPECT_EQ(engine().cursor_code, CURSOR_DEFAULT);
+}
+
+TEST_F(MenuLive, ChoiceListAskedForUnderTheMenuWaitsForTheGame) {
+  start_main_game();
+  show_menu(engine());
+  run("qrChoiceGo('talk')");
+  EXPECT_EQ(world().view_state, VIEW_MENU);
+  click(512, 678);  // quit: its prompt answers as a menu prompt, a list asked for meanwhile waits too
+  ASSERT_TRUE(menu().prompt_open);
+  run("qrChoiceGo('talk')");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"no", "yes", "Quit the game?"}));
+  move(512, 750);  // the lower half of the drawn "no"
+  EXPECT_EQ(engine().prompt_state.highlight, 0u);
+  click(512, 750);
+  EXPECT_FALSE(engine().engine_flags.quit_requested);
+  show_pending_choice(engine());
+  EXPECT_EQ(world().view_state, VIEW_MENU);
+  click(512, 498);  // continue
+  ASSERT_EQ(world().view_state, VIEW_NODE);
+  show_pending_choice(engine());
+  ASSERT_EQ(world().view_state, VIEW_PROMPT);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"", "d", "c", "b", "a"}));
+  click(512, 688);
+  EXPECT_EQ(bytes("picked"), "a");
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  show_pending_choice(engine());  // shown once only
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+TEST_F(MenuLive, NewGameDropsAListWaitingBehindTheMenu) {
+  start_main_game();
+  show_menu(engine());
+  run("qrChoiceGo('talk')");
+  click(512, 534);  // new game
+  click(512, 736);  // yes
+  click(512, 736);  // the main game
+  ASSERT_EQ(bytes("started"), "main main ");
+  show_pending_choice(engine());
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+TEST_F(MenuLive, ASecondListReplacesTheFirstAndReturnsUnderBoth) {
+  run("qrSwitch(2000, 'yard') qrChoiceGo('talk') "
+      "qrBegin(2000) qrCreate(2007, 'more') qrChoiceAdd('x', 'pick_x') qrChoiceAdd('y', 'pick_y') qrEnd(2000) "
+      "function pick_x() picked = picked .. 'x' end qrChoiceGo('more')");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"", "y", "x"}));
+  EXPECT_EQ(world().prev_view_state, VIEW_NODE);
+  click(512, 720);
+  EXPECT_EQ(bytes("picked"), "x");
+  EXPECT_EQ(world().view_state, VIEW_NODE);
 }
 
 TEST_F(MenuLive, ChoiceListEmptiedWhileShownCanStillBeLeft) {

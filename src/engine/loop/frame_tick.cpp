@@ -33,8 +33,9 @@ void count_timers(std::vector<Timer>& timers, std::vector<std::string>& fired) {
 
 void update_grab(Engine& engine) {
   const EngineFlags& flags = engine.engine_flags;
-  const bool grab = engine.world.view_state == VIEW_NODE && engine.settings.ALT_CONTROL && !flags.input_locked &&
-                    flags.motion_enabled;
+  // Slideshow mode turns by clicks on the window's edges, which a pinned pointer never reaches.
+  const bool grab = engine.world.view_state == VIEW_NODE && engine.settings.ALT_CONTROL && !engine.settings.QUICKMODE &&
+                    !flags.input_locked && flags.motion_enabled;
   if (grab != engine.mouse_grabbed) {
     set_cursor_grab(engine.platform, grab);
     engine.camera.accel = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/loop/input_handling.h"
 #include "engine/loop/key_commands.h"
 #include "engine/loop/waiting.h"
+#include "engine/screens/choice_lists.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/save_slots.h"
 #include "engine/state/engine.h"
@@ -47,6 +48,7 @@ void main_loop(Engine& engine) {
   while (!engine.engine_flags.quit_requested) {
     const std::vector<InputRecord> batch = pump_platform_events(engine.platform);
     handle_input_batch(engine, batch);
+    show_pending_choice(engine);
     frame_tick(engine);
     apply_autosave_rule(engine);
   }

@@ -46,13 +46,20 @@ void place_picture(Engine& engine, uint32_t slot, std::string_view name, const s
 
 }  // namespace
 
-void load_texture(Engine& engine, uint32_t slot, std::string_view name) {
+void load_texture(Engine& engine, uint32_t slot, std::string_view name) { (void)load_texture_kept(engine, slot, name); }
+
+std::optional<DecodedPicture> load_texture_kept(Engine& engine, uint32_t slot, std::string_view name) {
   const AssetKind kind = engine.archive.asset_kind(name);
-  if (!is_picture(kind)) return;
+  if (!is_picture(kind)) return std::nullopt;
   PictureJob job = read_picture(engine.archive, kind, name);
   std::optional<DecodedPicture> picture;
   if (job.bytes) picture = decode_image(kind, *job.bytes);
   place_picture(engine, slot, name, picture);
+  return picture;
+}
+
+void upload_picture(Engine& engine, uint32_t slot, const DecodedPicture& picture) {
+  gfx::upload_texture(engine.renderer, slot, {picture.rgba, picture.width, picture.height});
 }
 
 void load_textures(Engine& engine, std::span<const TextureLoad> loads) {

@@ -117,6 +117,7 @@ void start_new_game(Engine& engine) {
   leave_menu(engine);
   menu.game_running = true;
   engine.cursor_code = CURSOR_DEFAULT;
+  engine.prompt_state.pending_choice.reset();
   if (engine.new_game_snapshot_pending) {
     take_new_game_snapshot(engine);
   } else {

@@ -40,6 +40,7 @@ bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& befor
   }
   // A later new game must start from the game as defined, not from the one loaded now.
   take_new_game_snapshot(engine);
+  engine.prompt_state.pending_choice.reset();  // it belonged to the game being replaced
   if (before_apply) before_apply();
   EngineSaveTarget target(engine);
   const Status applied = apply_save(target, *data);
