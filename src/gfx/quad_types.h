@@ -41,10 +41,10 @@ inline constexpr BlendCode BLEND_ONE_MINUS_SRC_ALPHA = 4;
 inline constexpr BlendCode BLEND_DST = 5;
 inline constexpr BlendCode BLEND_CODE_COUNT = 6;
 
+using quorin::DisplayView;
 using quorin::VIEW_CLASSIC;
 using quorin::VIEW_FULL;
 using quorin::VIEW_WIDE;
-using quorin::DisplayView;
 
 using Color = std::array<float, 4>;
 

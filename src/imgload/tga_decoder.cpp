@@ -105,8 +105,8 @@ const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8
 // table by the run bit (a ?: between two vectors becomes the very branch the walk avoids). Every
 // x86-64 processor of the last decade has it; the walk above serves the others.
 __attribute__((target("avx2"))) const uint8_t* decode_rle_bulk_bgra_avx2(const uint8_t* in, const uint8_t* end,
-                                                                        uint8_t* out, uint64_t pixels,
-                                                                        uint64_t& done_pixels) {
+                                                                         uint8_t* out, uint64_t pixels,
+                                                                         uint64_t& done_pixels) {
   if (pixels < MAX_PACKET_PIXELS || static_cast<uint64_t>(end - in) <= MAX_PACKET_PIXELS * 4) return in;
   alignas(32) static constexpr uint32_t LANES[2][8] = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0, 0}};
   const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,

@@ -1,8 +1,8 @@
 #include "render/option_page_rows.h"
 
+#include "base/game_text.h"
 #include "options/port_options.h"
 #include "render/menu_view.h"
-#include "base/game_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "script/lua_call.h"
 
-#include "base/log.h"
 #include "base/game_text.h"
+#include "base/log.h"
 
 namespace quorin {
 namespace {

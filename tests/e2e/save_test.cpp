@@ -54,9 +54,8 @@ TEST_F(SampleSaves, AQuickLoadThenQuickSaveWritesTheSameState) {
   EXPECT_NE(first.err.find("Game saved to "), std::string::npos) << first.err;
   EXPECT_NE(first.err.find("feedback: Game saved"), std::string::npos) << first.err;
   // The parts that show the play got in: globals, room, inventory, the spot taken, journal, wind.
-  for (const char* part :
-       {R"(["key_taken",1.0])", R"(["roof_seen",1.0])", R"("cur_room":3)", R"("inventory":[0,4])",
-        "the ledger's last pages.", R"({"ch":1,"file":"wind.ogg","loaded":true,"playing":true)"}) {
+  for (const char* part : {R"(["key_taken",1.0])", R"(["roof_seen",1.0])", R"("cur_room":3)", R"("inventory":[0,4])",
+                           "the ledger's last pages.", R"({"ch":1,"file":"wind.ogg","loaded":true,"playing":true)"}) {
     EXPECT_NE(saved.find(part), std::string::npos) << part << "\n" << saved;
   }
 

@@ -2,11 +2,11 @@
 // device or archive. A function that needs one is not registered, so calling it fails the test.
 #pragma once
 
+#include "base/game_text.h"
 #include "engine/api/api_table.h"
 #include "engine/state/game_state.h"
 #include "lua_script_fixture.h"
 #include "script/lua_state.h"
-#include "base/game_text.h"
 
 #include <optional>
 #include <string>

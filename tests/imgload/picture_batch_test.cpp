@@ -1,5 +1,5 @@
-#include "imgload/decode_image.h"
 #include "imgload/picture_batch.h"
+#include "imgload/decode_image.h"
 #include "picture_writer/picture_writer.h"
 
 #include <gtest/gtest.h>

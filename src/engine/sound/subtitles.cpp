@@ -2,9 +2,9 @@
 
 #include "base/decimal.h"
 #include "base/file_io.h"
+#include "base/game_text.h"
 #include "base/unicode.h"
 #include "engine/state/engine.h"
-#include "base/game_text.h"
 
 #include <algorithm>
 #include <string>
