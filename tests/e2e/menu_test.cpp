@@ -159,6 +159,26 @@ TEST_F(MenuRun, DoubleClicksActOnlyOnThePageTheyStartedOn) {
   EXPECT_NE(settings().find("QUICKMODE 1"), std::string::npos) << settings();
 }
 
+// F1 on the options page: the hints row shows the new value in the next picture.
+TEST_F(MenuRun, OptionRowsShowAKeysChangeAtOnce) {
+  const std::string before = path("before.png");
+  const std::string after = path("after.png");
+  const testing::ProcessResult r =
+      run("__post('click', 512, 570) on_next_tick(function() __snap('" + before + "') __snap('" + before +
+          "') __post('key', 112) on_next_tick(function() __snap('" + after + "') qrTerminate() end) end)");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_NE(r.err.find("feedback: hints ON"), std::string::npos) << r.err;
+  const Image a = read_png(before);
+  const Image b = read_png(after);
+  ASSERT_EQ(a.width, 1024u) << r.err;
+  ASSERT_EQ(b.width, 1024u) << r.err;
+  size_t changed = 0;
+  for (uint32_t y = 476; y < 492; ++y) {
+    for (uint32_t x = 560; x < 720; ++x) changed += a.at(x, y) != b.at(x, y);
+  }
+  EXPECT_GT(changed, 20u);
+}
+
 TEST_F(MenuRun, OptionsChangedOnThePagesAreWrittenAtQuit) {
   // Options, slideshow mode, port options, VIEW forwards; back twice, quit, yes.
   const testing::ProcessResult r =

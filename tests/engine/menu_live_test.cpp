@@ -3,12 +3,15 @@
 // menu's fades through black take no time.
 #include "audio/mixer.h"
 #include "engine/engine_fixture.h"
+#include "engine/loop/frame_tick.h"
+#include "engine/loop/input_handling.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/screens/choice_lists.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/menu_hit_test.h"
 #include "engine/screens/options_page.h"
 #include "engine/screens/prompts.h"
+#include "platform/key_code.h"
 #include "save/save_slots.h"
 
 #include <filesystem>
@@ -118,6 +121,45 @@ TEST_F(MenuLive, NewGamePicksTheMainGameOrTheBonusFromTheGameChoice) {
   click(512, 760);
   EXPECT_EQ(bytes("started"), "main bonus ");
   EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+class NewGameAgain : public MenuLive {
+ protected:
+  void SetUp() override {
+    MenuLive::SetUp();
+    if (!engine_) return;
+    // Defined last, so the world's current room is the roof although nobody entered it.
+    run("qrCreate(2000, 'roof') qrBegin(2000) qrCreate(2001, 'top') qrBegin(2001) qrEnd(2001) "
+        "qrOnEnter('enter_roof') qrEnd(2000) roof_entries = 0 "
+        "function enter_roof() roof_entries = roof_entries + 1 end");
+  }
+  void start_again() {
+    show_menu(engine());
+    click(512, 534);  // new game
+    click(512, 736);  // yes
+    click(512, 736);  // the main game
+  }
+};
+
+TEST_F(NewGameAgain, EntersOnlyTheRoomsItsFunctionEnters) {
+  start_main_game();
+  start_again();
+  EXPECT_EQ(bytes("started"), "main main ");
+  EXPECT_EQ(number("roof_entries"), 0);
+  EXPECT_EQ(world().current_room, 1u);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+TEST_F(NewGameAgain, SaysSoWhenItsSnapshotCouldNotBeWritten) {
+  // A folder where the snapshot's file belongs: the write fails, and so would any later read.
+  std::filesystem::create_directories(engine().settings_folder / "quorin.000");
+  start_main_game();
+  EXPECT_TRUE(engine().new_game_snapshot_lost);
+  start_again();
+  EXPECT_EQ(bytes("started"), "main ");
+  EXPECT_EQ(newest_message(), "Could not start a new game");
+  EXPECT_EQ(world().view_state, VIEW_MENU);
+  EXPECT_FALSE(menu().game_running);
 }
 
 TEST_F(MenuLive, ContinueReturnsToTheGameAndIsDeadWithoutOne) {
@@ -277,6 +319,25 @@ TEST_F(MenuLive, OptionsRowsSwitchTheirSettingsWithTheirMessages) {
   click(512, 680);  // back
   EXPECT_EQ(menu().page, PAGE_MAIN);
   EXPECT_TRUE(menu().option_rows.empty());
+}
+
+TEST_F(MenuLive, OptionRowsFollowKeysAndTimersAtOnce) {
+  engine().settings.HINTS = false;
+  show_menu(engine());
+  click(512, 570);  // options
+  ASSERT_EQ(menu().page, PAGE_OPTIONS);
+  ASSERT_TRUE(menu().option_rows[0].ends_with("OFF"));
+  key_down(engine(), function_key(1));
+  EXPECT_TRUE(menu().option_rows[0].ends_with("ON")) << menu().option_rows[0];
+  const std::string text_speed = menu().option_rows[3];
+  key_down(engine(), function_key(10));
+  EXPECT_NE(menu().option_rows[3], text_speed);
+
+  use_fake_clock(std::chrono::seconds(1));
+  run("qrBegin(2000) qrTimerCreate(3, 1, 'hints_off') qrEnd(2000) function hints_off() qrDisable(1029) end");
+  frame_tick(engine());
+  ASSERT_FALSE(engine().settings.HINTS);
+  EXPECT_TRUE(menu().option_rows[0].ends_with("OFF")) << menu().option_rows[0];
 }
 
 TEST_F(MenuLive, PortOptionsStepBothWaysAndReachTheRendererAndMixer) {

@@ -7,6 +7,7 @@
 #include "engine/scene/click_actions.h"
 #include "engine/scene/render_frame.h"
 #include "engine/scene/view_switch.h"
+#include "engine/screens/main_menu.h"
 #include "engine/sound/feedback.h"
 #include "script/lua_call.h"
 
@@ -66,6 +67,8 @@ void run_timers(Engine& engine, Clock::time_point now) {
     call_lua_function(engine.L(), name);
     resolve_current_ids(engine);
   }
+  // A timer function may change what the options page shows.
+  if (!fired.empty() && engine.world.view_state == VIEW_MENU) refresh_option_rows(engine);
 }
 
 void replay_test_input(Engine& engine, const ScriptedInputEvent& event) {

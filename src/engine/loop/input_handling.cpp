@@ -3,6 +3,7 @@
 #include "engine/loop/camera_steps.h"
 #include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
+#include "engine/screens/main_menu.h"
 #include "engine/state/engine.h"
 #include "platform/key_code.h"
 
@@ -50,6 +51,8 @@ void key_down(Engine& engine, uint8_t key) {
     engine.history_key_held = true;
   } else {
     handle_key(engine, key);
+    // F1, F2, F9, F10 and F12 change values that the options page shows.
+    if (engine.world.view_state == VIEW_MENU) refresh_option_rows(engine);
   }
 }
 

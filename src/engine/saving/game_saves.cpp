@@ -20,7 +20,7 @@ bool save_game(Engine& engine, uint32_t slot, std::string_view label) {
 void take_new_game_snapshot(Engine& engine) {
   if (!engine.new_game_snapshot_pending) return;
   engine.new_game_snapshot_pending = false;
-  save_game(engine, NEW_GAME_SLOT, "new");
+  engine.new_game_snapshot_lost = !save_game(engine, NEW_GAME_SLOT, "new");
 }
 
 bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& before_apply) {
@@ -34,6 +34,9 @@ bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& befor
     restart_autosave();
     return false;
   }
+  // The snapshot's room is only the last one the script defined; the new game's own function
+  // enters the first room.
+  if (slot == NEW_GAME_SLOT) data->cur_room = 0;
   // A later new game must start from the game as defined, not from the one loaded now.
   take_new_game_snapshot(engine);
   engine.prompt_state.pending_choice.reset();  // it belonged to the game being replaced

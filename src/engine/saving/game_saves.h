@@ -20,7 +20,9 @@ bool save_game(Engine& engine, uint32_t slot, std::string_view label);
 // Either way the autosave waits for a room change and AUTOSAVE_MIN_INTERVAL again.
 bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& before_apply = {});
 
-// The new-game snapshot into NEW_GAME_SLOT, once a run; later calls do nothing.
+// The new-game snapshot into NEW_GAME_SLOT, once a run; later calls do nothing. A failed write is
+// remembered in `new_game_snapshot_lost`: no later new game may start from an older file. Loading
+// the snapshot enters no room.
 void take_new_game_snapshot(Engine& engine);
 
 }  // namespace quorin

@@ -84,6 +84,7 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   bool hotspot_key_held = false;
   bool history_key_held = false;
   bool new_game_snapshot_pending = true;
+  bool new_game_snapshot_lost = false;  // its write failed: later new games cannot start
   ClickGuard click_guard;
   uint32_t frame_counter = 0;  // frames ticked so far; --snap, --shot and --input count in it
   LoopHooks loop_hooks;
