@@ -5,6 +5,7 @@
 #include "engine/api/test_hooks.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/input_handling.h"
+#include "engine/loop/key_commands.h"
 #include "engine/loop/main_loop.h"
 #include "engine/loop/waiting.h"
 #include "engine/saving/autosave.h"

@@ -4,7 +4,7 @@
 #include "audio/mixer.h"
 #include "engine/engine_fixture.h"
 #include "engine/loop/frame_tick.h"
-#include "engine/loop/input_handling.h"
+#include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/screens/choice_lists.h"
 #include "engine/screens/main_menu.h"

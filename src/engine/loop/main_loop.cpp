@@ -4,7 +4,6 @@
 #include "engine/loop/engine_exit.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/input_handling.h"
-#include "engine/loop/key_commands.h"
 #include "engine/loop/waiting.h"
 #include "engine/saving/autosave.h"
 #include "engine/screens/choice_lists.h"
@@ -32,7 +31,7 @@ void main_loop(Engine& engine) {
   const gfx::Vec2 size = engine.renderer.frame.target_size;
   engine.cursor_pos = {size.x * 0.5f, size.y * 0.5f};
   engine.mouse_grabbed = false;
-  engine.loop_hooks = {&wait_seconds, &terminate_engine, &handle_key};
+  engine.loop_hooks = {&wait_seconds, &terminate_engine};
   if (engine.settings.menu_defined) {
     show_menu(engine);
   } else {
