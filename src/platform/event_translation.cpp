@@ -28,7 +28,8 @@ void on_button(const SDL_MouseButtonEvent& button, std::vector<InputRecord>& out
   } else {
     return;
   }
-  out.push_back(InputRecord::make(button.type == SDL_MOUSEBUTTONDOWN ? INPUT_PRESS : INPUT_RELEASE, code));
+  out.push_back(
+      InputRecord::button(button.type == SDL_MOUSEBUTTONDOWN ? INPUT_PRESS : INPUT_RELEASE, code, button.clicks));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ inline constexpr uint8_t BUTTON_RIGHT = 1;
 struct InputRecord {
   uint8_t kind = 0;
   uint8_t code = 0;
-  uint8_t reserved[2] = {0, 0};
+  uint8_t clicks = 0;  // presses and releases: 2 for the second of a double click, and so on
+  uint8_t reserved = 0;
   float a = 0.0f;
   float b = 0.0f;
 
@@ -38,6 +39,11 @@ struct InputRecord {
     r.b = b;
     return r;
   }
+  static constexpr InputRecord button(uint8_t kind, uint8_t code, uint8_t clicks) {
+    InputRecord r = make(kind, code);
+    r.clicks = clicks;
+    return r;
+  }
   static constexpr InputRecord resize(uint32_t width, uint32_t height) {
     return make(INPUT_RESIZE, 0, std::bit_cast<float>(width), std::bit_cast<float>(height));
   }
@@ -47,7 +53,8 @@ struct InputRecord {
 
   // Bitwise, so that u32 values read as denormals or NaN still compare as stored.
   friend constexpr bool operator==(const InputRecord& l, const InputRecord& r) {
-    return l.kind == r.kind && l.code == r.code && l.a_u32() == r.a_u32() && l.b_u32() == r.b_u32();
+    return l.kind == r.kind && l.code == r.code && l.clicks == r.clicks && l.a_u32() == r.a_u32() &&
+           l.b_u32() == r.b_u32();
   }
 };
 static_assert(sizeof(InputRecord) == 12);

@@ -152,6 +152,10 @@ void set_fullscreen_borderless(Platform& platform, bool on) {
   }
 }
 
+bool window_fullscreen(const Platform& platform) {
+  return platform.window && (SDL_GetWindowFlags(platform.window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 ScreenSize window_inner_size(const Platform& platform) {
   if (!platform.window) return {0, 0};
   int w = 0;

@@ -92,6 +92,9 @@ void set_cursor_grab(Platform& platform, bool on);
 // Borderless full screen on the monitor that holds the window, or back to a normal window.
 void set_fullscreen_borderless(Platform& platform, bool on);
 
+// Whether the window now fills its monitor, borderless or in an exclusive mode.
+bool window_fullscreen(const Platform& platform);
+
 // The window's inner size in physical pixels; (0, 0) without a window or while minimised.
 ScreenSize window_inner_size(const Platform& platform);
 

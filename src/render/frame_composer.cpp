@@ -5,6 +5,7 @@
 #include "render/inventory_screen.h"
 #include "render/look_control.h"
 #include "render/menu_screen.h"
+#include "render/prompt_lines.h"
 #include "render/scene_views.h"
 #include "ui/caption_placement.h"
 #include "ui/text_quads.h"
@@ -130,11 +131,10 @@ void draw_overlay(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& 
 
 void draw_prompt(gfx::FrameBuilder& frame, const FrameState& st) {
   const size_t count = st.prompt_lines.size();
-  const float base = count == 4 ? 776.0f : 760.0f;
   const bool centred = st.world->prev_view_state == VIEW_MENU;
   for (size_t k = 0; k < count; ++k) {
     const std::string& line = st.prompt_lines[k];
-    const float y = base - 16 - 16 * static_cast<float>(k);
+    const float y = prompt_line_top(count, k);
     float x = 16;
     gfx::Color color = PROMPT_COLOR;
     if (centred) {

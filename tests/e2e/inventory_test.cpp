@@ -120,5 +120,35 @@ TEST_F(SampleInventory, PostedClicksOpenTheInventoryAndTheJournal) {
   EXPECT_GT(mean(journal, 600, 640, 800, 700)[0], 180);
 }
 
+// Pixels whose colour leans to cyan, the colour of a choice list's lines.
+size_t cyan_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+  size_t n = 0;
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = x0; x < x1; ++x) {
+      const auto p = image.at(x, y);
+      if (p[1] > p[0] + 40 && p[2] > p[0] + 40) ++n;
+    }
+  }
+  return n;
+}
+
+// The journal draws in its own font; closing it brings back the game's, which this game never set.
+TEST_F(SampleInventory, TextAfterTheJournalIsLettersAgain) {
+  // The journal from the inventory, closed by its bottom strip; then into the tower, whose entry
+  // puts up a choice list: lines that stay drawn, in the game's font, until picked.
+  const testing::ProcessResult r =
+      run("take_flask() __post('rclick', 512, 384) __post('click', 64, 96) "
+          "local enter = enter_tower enter_tower = function() enter() qrChoiceGo('signpost_choice') end",
+          "32:click:512,700;34:click:512,532", 60);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_NE(r.err.find("lua: enter_tower()"), std::string::npos) << r.err;
+  const Image shot = testing::read_png(path("shot"));
+  ASSERT_EQ(shot.width, 1024u);
+  // Three lines of letters from (16, 712); blank glyph boxes would fill most of their cells.
+  const size_t cyan = cyan_pixels(shot, 0, 712, 400, 760);
+  EXPECT_GT(cyan, 200u);
+  EXPECT_LT(cyan, 3000u);
+}
+
 }  // namespace
 }  // namespace quorin

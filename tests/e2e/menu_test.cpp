@@ -62,6 +62,12 @@ class MenuRun : public ::testing::Test {
   testing::TempDir dir_;
 };
 
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // Pixels in the band whose colour leans to cyan.
 size_t cyan_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
   size_t n = 0;
@@ -99,6 +105,78 @@ TEST_F(MenuRun, ChoiceListRunsTheShownEntryEvenWhenEmptiedMeanwhile) {
   const testing::ProcessResult a = run("then_choose = 680 then_empty = true " + NEW_GAME);
   ASSERT_EQ(a.exit_code, 0) << a.err;
   EXPECT_NE(a.out.find("picked a"), std::string::npos) << a.out;
+}
+
+// A list that a timer asks for while the menu is up waits: the menu's quit and its prompt answer.
+// A hang here ends in the run's time-out.
+TEST_F(MenuRun, ChoiceListFromATimerWaitsBehindTheMenu) {
+  const testing::ProcessResult r = run("then_menu_choice = true " + NEW_GAME);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("farewell"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("qrChoiceGo: 'talk' waits until the menu closes"), std::string::npos) << r.err;
+}
+
+// A list that replaces the one on screen returns, once picked, to the game under both.
+TEST_F(MenuRun, ChoiceListFromATimerReplacesTheShownOne) {
+  const testing::ProcessResult r = run("then_second_choice = 720 " + NEW_GAME);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("picked x\nback in the game"), std::string::npos) << r.out;
+}
+
+// Clicks on the lower half of a drawn line answer that line: "no" at 750, "b" at 710.
+TEST_F(MenuRun, AnswersAreHitWhereTheyAreDrawn) {
+  // Quit, "no"; then options, slideshow mode, back; quit, yes.
+  const testing::ProcessResult no =
+      run("__post('click', 512, 678) __post('click', 512, 750) "
+          "__post('click', 512, 570) __post('click', 512, 570) "
+          "__post('click', 512, 680) " +
+          QUIT);
+  ASSERT_EQ(no.exit_code, 0) << no.err;
+  EXPECT_NE(settings().find("QUICKMODE 1"), std::string::npos) << settings();
+
+  const testing::ProcessResult b = run("then_choose = 710 " + NEW_GAME);
+  ASSERT_EQ(b.exit_code, 0) << b.err;
+  EXPECT_NE(b.out.find("picked b"), std::string::npos) << b.out;
+}
+
+// The second click of a double click that opened a page does not act on that page; one on a page
+// that stays does.
+TEST_F(MenuRun, DoubleClicksActOnlyOnThePageTheyStartedOn) {
+  // Options by a double click (slideshow mode stays off), back by a double click (no quit prompt
+  // on the main page), options, slideshow mode by a double click (on, then off), slideshow once
+  // more, back twice, quit.
+  const testing::ProcessResult r =
+      run("__post('dclick', 512, 570) __post('dclick', 512, 680) "
+          "__post('click', 512, 570) __post('dclick', 512, 570) "
+          "__post('click', 512, 570) __post('click', 512, 680) " +
+          QUIT);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(occurrences(r.err, "feedback: slideshow mode ON"), 2u) << r.err;
+  EXPECT_EQ(occurrences(r.err, "feedback: slideshow mode OFF"), 1u) << r.err;
+  EXPECT_NE(settings().find("QUICKMODE 1"), std::string::npos) << settings();
+}
+
+// F1 on the options page: the hints row shows the new value in the next picture.
+TEST_F(MenuRun, OptionRowsShowAKeysChangeAtOnce) {
+  const std::string before = path("before.png");
+  const std::string after = path("after.png");
+  const testing::ProcessResult r =
+      run("__post('click', 512, 570) on_next_tick(function() __snap('" + before + "') __snap('" + before +
+          "') __post('key', 112) on_next_tick(function() __snap('" + after + "') qrTerminate() end) end)");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_NE(r.err.find("feedback: hints ON"), std::string::npos) << r.err;
+  const Image a = read_png(before);
+  const Image b = read_png(after);
+  ASSERT_EQ(a.width, 1024u) << r.err;
+  ASSERT_EQ(b.width, 1024u) << r.err;
+  size_t changed = 0;
+  for (uint32_t y = 476; y < 492; ++y) {
+    for (uint32_t x = 560; x < 720; ++x) changed += a.at(x, y) != b.at(x, y);
+  }
+  EXPECT_GT(changed, 20u);
 }
 
 TEST_F(MenuRun, OptionsChangedOnThePagesAreWrittenAtQuit) {

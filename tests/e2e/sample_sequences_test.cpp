@@ -1,5 +1,6 @@
 // The sample game's staged moments, played by the real program: the roof's film with its subtitles
-// and the turn after it, and the keeper's spoken lines with the questions that follow.
+// and the turn after it, the keeper's spoken lines with the questions that follow, and the menu
+// around them.
 #include "log_order.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -26,24 +27,47 @@ class SampleSequences : public ::testing::Test {
 
   // The run ends once `function` has run (the game quits from inside it), so no frame count has to
   // guess how long the film or the voices last.
-  testing::ProcessResult run(const std::string& input, const std::string& function, bool skip_videos) const {
-    std::vector<std::string> argv = {testing::quorin_run_path(),
-                                     "--game",
-                                     SAMPLE_GAME_DIR,
-                                     "--windowed",
-                                     "1024x768",
-                                     "--input",
-                                     input,
-                                     "--exec",
-                                     "local f = " + function + " " + function + " = function() f() qrTerminate() end"};
+  testing::ProcessResult run(const std::string& input, const std::string& function, bool skip_videos,
+                             const std::string& before = "") const {
+    std::vector<std::string> argv = {
+        testing::quorin_run_path(),
+        "--game",
+        SAMPLE_GAME_DIR,
+        "--windowed",
+        "1024x768",
+        "--input",
+        input,
+        "--exec",
+        before + " local f = " + function + " " + function + " = function() f() qrTerminate() end"};
     if (skip_videos) argv.push_back("--skip-videos");
     testing::ProcessOptions options = testing::game_run_options(dir_.path());
     options.env["WICKMERE_NO_MENU"] = "1";  // the runs start in the yard
     return testing::run_process(argv, options);
   }
 
+  // From the main menu, with the posted events of `exec`.
+  testing::ProcessResult run_menu(const std::string& exec) const {
+    const std::vector<std::string> argv = {testing::quorin_run_path(),
+                                           "--game",
+                                           SAMPLE_GAME_DIR,
+                                           "--windowed",
+                                           "1024x768",
+                                           "--skip-videos",
+                                           "--exec",
+                                           exec};
+    return testing::run_process(argv, testing::game_run_options(dir_.path()));
+  }
+
   testing::TempDir dir_;
 };
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+const std::string QUIT = "__post('click', 512, 678) __post('click', 512, 736) ";
 
 TEST_F(SampleSequences, TheRoofFilmPlaysWithItsSubtitlesThenTheCameraTurns) {
   const testing::ProcessResult r = run(TO_THE_ROOF, "enter_roof", false);
@@ -62,6 +86,41 @@ TEST_F(SampleSequences, SkipVideosGoesStraightOn) {
   testing::expect_in_order(r.err, {"lua: enter_roof()", "feedback: Rain sweeps across the roof."});
   EXPECT_EQ(r.err.find("video 640x352"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("feedback: Rain, and the lamp"), std::string::npos) << r.err;
+}
+
+// A timer starts a second film while the roof's plays: both end and the roof's entry goes on. A
+// hang ends in the run's time-out.
+TEST_F(SampleSequences, AFilmStartedDuringTheRoofFilmEndsBoth) {
+  const std::string second =
+      "function second_film() qrCutscene('roof_film.ogv') end "
+      "local g = enter_roof "
+      "enter_roof = function() qrBegin(2000) qrTimerCreate(9, 1, 'second_film') qrEnd(2000) g() end";
+  const testing::ProcessResult r = run(TO_THE_ROOF, "enter_roof", false, second);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  testing::expect_in_order(r.err, {"lua: enter_roof()", "timer -> second_film", "quorin::video] video ",
+                                   "feedback: Rain sweeps across the roof. Far below, the yard lies dry."});
+}
+
+// The menu keeps answering while a list asked for over it waits: quit, yes.
+TEST_F(SampleSequences, AChoiceListAskedForOverTheMenuWaits) {
+  const testing::ProcessResult r = run_menu("qrChoiceGo('signpost_choice') " + QUIT);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("qrChoiceGo: 'signpost_choice' waits until the menu closes"), std::string::npos) << r.err;
+}
+
+// The second new game of a run starts in the yard as the first did, never on the roof that the
+// script defined last.
+TEST_F(SampleSequences, ASecondNewGameStartsLikeTheFirst) {
+  const std::string new_game = "__post('click', 512, 534) __post('click', 512, 736) ";
+  const testing::ProcessResult r =
+      run_menu(new_game + "__post('key', 27) " + new_game + "__post('click', 512, 736) __post('key', 27) " + QUIT);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(occurrences(r.err, "lua: start_game()"), 2u) << r.err;
+  EXPECT_EQ(occurrences(r.err, "Switching to ROOM 'wickmere_yard'"), 2u) << r.err;
+  EXPECT_EQ(r.err.find("Switching to ROOM 'wickmere_roof'"), std::string::npos) << r.err;
 }
 
 TEST_F(SampleSequences, TheKeeperSpeaksThenAsksWithoutTheHintLine) {

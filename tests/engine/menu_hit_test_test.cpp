@@ -62,8 +62,10 @@ TEST(MenuHitTest, LoadPageRowsCountOnlyWithASave) {
   EXPECT_EQ(menu_item_at_point(PAGE_LOAD, saves, 512, 490), std::nullopt);
 }
 
+// The answers are hit where "yes" (728 to 744) and "no" (744 to 760) are drawn.
 TEST(MenuHitTest, MenuPromptAnswers) {
-  const std::pair<float, uint32_t> cases[] = {{735, 0}, {736, 1}, {744, 1}, {752, 1}, {753, 2}, {768, 2}, {770, 0}};
+  const std::pair<float, uint32_t> cases[] = {{727, 0}, {728, 1}, {736, 1}, {744, 1},
+                                              {745, 2}, {752, 2}, {760, 2}, {761, 0}};
   for (const auto& [y, answer] : cases) EXPECT_EQ(menu_prompt_answer_at(y), answer) << y;
 }
 
@@ -73,11 +75,12 @@ struct ChoiceCase {
   uint32_t row;
 };
 
-TEST(MenuHitTest, ChoiceRowsSitAboveTheirLinesAndMoveDownForThree) {
+// Each row is hit on its drawn line, the lower half included.
+TEST(MenuHitTest, ChoiceRowsLieOnTheirDrawnLines) {
   const ChoiceCase cases[] = {
-      {2, 703, 0}, {2, 710, 1}, {2, 728, 2}, {2, 744, 3},  {2, 753, 0},  // row 3: the empty line
-      {3, 696, 0}, {3, 710, 1}, {3, 728, 2}, {3, 744, 3},                // drawn one row lower
-      {4, 680, 1}, {4, 698, 2}, {4, 744, 5}, {16, 488, 1}, {16, 479, 0}, {0, 744, 1}, {0, 735, 0},
+      {2, 711, 0}, {2, 712, 1}, {2, 727, 1}, {2, 728, 1},  {2, 729, 2},  {2, 743, 2}, {2, 750, 3}, {2, 761, 0},
+      {3, 711, 0}, {3, 720, 1}, {3, 736, 2}, {3, 750, 3},  {3, 770, 4},  {3, 777, 0},  // four lines sit lower
+      {4, 680, 1}, {4, 698, 2}, {4, 750, 5}, {16, 488, 1}, {16, 487, 0}, {0, 744, 1}, {0, 743, 0},
   };
   for (const ChoiceCase& c : cases) EXPECT_EQ(choice_row_at(c.n, c.y), c.row) << c.n << " @ " << c.y;
 }

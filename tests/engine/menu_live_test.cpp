@@ -3,12 +3,16 @@
 // menu's fades through black take no time.
 #include "audio/mixer.h"
 #include "engine/engine_fixture.h"
+#include "engine/loop/frame_tick.h"
+#include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/saving/game_saves.h"
+#include "engine/screens/choice_lists.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/menu_hit_test.h"
 #include "engine/screens/options_page.h"
 #include "engine/screens/prompts.h"
+#include "platform/key_code.h"
 #include "save/save_slots.h"
 
 #include <filesystem>
@@ -121,6 +125,46 @@ TEST_F(MenuLive, NewGamePicksTheMainGameOrTheBonusFromTheGameChoice) {
   EXPECT_EQ(world().view_state, VIEW_NODE);
 }
 
+class NewGameAgain : public MenuLive {
+ protected:
+  void SetUp() override {
+    MenuLive::SetUp();
+    if (!engine_) return;
+    // Defined last, so the world's current room is the roof although nobody entered it.
+    run("qrCreate(2000, 'roof') qrBegin(2000) qrCreate(2001, 'top') qrBegin(2001) qrEnd(2001) "
+        "qrOnEnter('enter_roof') qrEnd(2000) roof_entries = 0 "
+        "function enter_roof() roof_entries = roof_entries + 1 end");
+  }
+  void start_again() {
+    show_menu(engine());
+    click(512, 534);  // new game
+    click(512, 736);  // yes
+    click(512, 736);  // the main game
+  }
+};
+
+TEST_F(NewGameAgain, EntersOnlyTheRoomsItsFunctionEnters) {
+  start_main_game();
+  start_again();
+  EXPECT_EQ(bytes("started"), "main main ");
+  EXPECT_EQ(number("roof_entries"), 0);
+  EXPECT_EQ(world().current_room, 1u);
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+TEST_F(NewGameAgain, SaysSoWhenItsSnapshotCouldNotBeWritten) {
+  // A folder where the snapshot's file belongs: the write fails, and so would any later read.
+  std::filesystem::create_directories(engine().settings_folder / "quorin.000");
+  start_main_game();
+  settle_saves(engine());
+  EXPECT_TRUE(engine().new_game_snapshot_lost);
+  start_again();
+  EXPECT_EQ(bytes("started"), "main ");
+  EXPECT_EQ(newest_message(), "Could not start a new game");
+  EXPECT_EQ(world().view_state, VIEW_MENU);
+  EXPECT_FALSE(menu().game_running);
+}
+
 TEST_F(MenuLive, ContinueReturnsToTheGameAndIsDeadWithoutOne) {
   show_menu(engine());
   click(512, 498);  // hidden continue: nothing but a cross-fade
@@ -182,7 +226,7 @@ TEST_F(MenuLive, ChoiceListRunsThePickedEntryAndMarksItSelected) {
   EXPECT_EQ(engine().prompt_state.highlight, 3u);
   right_click(512, 698);  // only a pick leaves
   EXPECT_EQ(world().view_state, VIEW_PROMPT);
-  click(512, 744);  // the empty line
+  click(512, 750);  // the empty line
   EXPECT_EQ(world().view_state, VIEW_PROMPT);
   click(512, 698);
   EXPECT_EQ(bytes("picked"), "b");
@@ -190,6 +234,56 @@ TEST_F(MenuLive, ChoiceListRunsThePickedEntryAndMarksItSelected) {
   EXPECT_EQ(world().choice_lists[1].selected, 1);
   EXPECT_TRUE(lines().empty());
   EXPECT_EQ(engine().cursor_code, CURSOR_DEFAULT);
+}
+
+TEST_F(MenuLive, ChoiceListAskedForUnderTheMenuWaitsForTheGame) {
+  start_main_game();
+  show_menu(engine());
+  run("qrChoiceGo('talk')");
+  EXPECT_EQ(world().view_state, VIEW_MENU);
+  click(512, 678);  // quit: its prompt answers as a menu prompt, a list asked for meanwhile waits too
+  ASSERT_TRUE(menu().prompt_open);
+  run("qrChoiceGo('talk')");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"no", "yes", "Quit the game?"}));
+  move(512, 750);  // the lower half of the drawn "no"
+  EXPECT_EQ(engine().prompt_state.highlight, 0u);
+  click(512, 750);
+  EXPECT_FALSE(engine().engine_flags.quit_requested);
+  show_pending_choice(engine());
+  EXPECT_EQ(world().view_state, VIEW_MENU);
+  click(512, 498);  // continue
+  ASSERT_EQ(world().view_state, VIEW_NODE);
+  show_pending_choice(engine());
+  ASSERT_EQ(world().view_state, VIEW_PROMPT);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"", "d", "c", "b", "a"}));
+  click(512, 688);
+  EXPECT_EQ(bytes("picked"), "a");
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  show_pending_choice(engine());  // shown once only
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+TEST_F(MenuLive, NewGameDropsAListWaitingBehindTheMenu) {
+  start_main_game();
+  show_menu(engine());
+  run("qrChoiceGo('talk')");
+  click(512, 534);  // new game
+  click(512, 736);  // yes
+  click(512, 736);  // the main game
+  ASSERT_EQ(bytes("started"), "main main ");
+  show_pending_choice(engine());
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+}
+
+TEST_F(MenuLive, ASecondListReplacesTheFirstAndReturnsUnderBoth) {
+  run("qrSwitch(2000, 'yard') qrChoiceGo('talk') "
+      "qrBegin(2000) qrCreate(2007, 'more') qrChoiceAdd('x', 'pick_x') qrChoiceAdd('y', 'pick_y') qrEnd(2000) "
+      "function pick_x() picked = picked .. 'x' end qrChoiceGo('more')");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"", "y", "x"}));
+  EXPECT_EQ(world().prev_view_state, VIEW_NODE);
+  click(512, 720);
+  EXPECT_EQ(bytes("picked"), "x");
+  EXPECT_EQ(world().view_state, VIEW_NODE);
 }
 
 TEST_F(MenuLive, ChoiceListEmptiedWhileShownCanStillBeLeft) {
@@ -228,6 +322,25 @@ TEST_F(MenuLive, OptionsRowsSwitchTheirSettingsWithTheirMessages) {
   click(512, 680);  // back
   EXPECT_EQ(menu().page, PAGE_MAIN);
   EXPECT_TRUE(menu().option_rows.empty());
+}
+
+TEST_F(MenuLive, OptionRowsFollowKeysAndTimersAtOnce) {
+  engine().settings.HINTS = false;
+  show_menu(engine());
+  click(512, 570);  // options
+  ASSERT_EQ(menu().page, PAGE_OPTIONS);
+  ASSERT_TRUE(menu().option_rows[0].ends_with("OFF"));
+  key_down(engine(), function_key(1));
+  EXPECT_TRUE(menu().option_rows[0].ends_with("ON")) << menu().option_rows[0];
+  const std::string text_speed = menu().option_rows[3];
+  key_down(engine(), function_key(10));
+  EXPECT_NE(menu().option_rows[3], text_speed);
+
+  use_fake_clock(std::chrono::seconds(1));
+  run("qrBegin(2000) qrTimerCreate(3, 1, 'hints_off') qrEnd(2000) function hints_off() qrDisable(1029) end");
+  frame_tick(engine());
+  ASSERT_FALSE(engine().settings.HINTS);
+  EXPECT_TRUE(menu().option_rows[0].ends_with("OFF")) << menu().option_rows[0];
 }
 
 TEST_F(MenuLive, PortOptionsStepBothWaysAndReachTheRendererAndMixer) {

@@ -416,7 +416,7 @@ TEST_F(SaveTest, TheFirstLoadOfARunKeepsTheGameBeforeItForANewGame) {
   EXPECT_EQ(slot_text(NEW_GAME_SLOT), snapshot);
 }
 
-TEST_F(SaveTest, ASnapshotThatFailedIsTakenAgainAtTheNextLoad) {
+TEST_F(SaveTest, ASnapshotThatFailedIsNeverTakenFromALaterGame) {
   engine().save_worker =
       std::make_unique<SaveWorker>([](const std::filesystem::path& path, std::string_view text) -> Status {
         if (path.filename() == "quorin.000") return Error("disk full");
@@ -426,12 +426,14 @@ TEST_F(SaveTest, ASnapshotThatFailedIsTakenAgainAtTheNextLoad) {
   ASSERT_TRUE(load_game(engine(), 3));
   EXPECT_FALSE(settle_saves(engine()));
   EXPECT_TRUE(engine().new_game_snapshot_pending);
+  EXPECT_TRUE(engine().new_game_snapshot_lost);
 
+  // The game is a loaded one now: a snapshot of it would start later new games from it.
   engine().save_worker = std::make_unique<SaveWorker>();
   ASSERT_TRUE(load_game(engine(), 3));
   EXPECT_TRUE(settle_saves(engine()));
-  EXPECT_FALSE(engine().new_game_snapshot_pending);
-  EXPECT_TRUE(slot_text(NEW_GAME_SLOT).starts_with(R"({"label":"new",)"));
+  EXPECT_TRUE(engine().new_game_snapshot_pending);
+  EXPECT_FALSE(std::filesystem::exists(slot_path(NEW_GAME_SLOT)));
 }
 
 TEST_F(SaveTest, InventorySetKeepsTheItemsTextsAndLoadsItsIcon) {

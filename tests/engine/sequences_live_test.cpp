@@ -2,6 +2,8 @@
 // the mixer's channels and the log show afterwards.
 #include "audio/channel_ops.h"
 #include "base/file_io.h"
+#include "engine/loop/frame_tick.h"
+#include "engine/loop/input_handling.h"
 #include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/loop/scripted_sequences.h"
@@ -171,6 +173,31 @@ TEST_F(SequenceTest, SlideshowEdgeClicksTurnOnlyInTheNodeView) {
   }
 }
 
+TEST_F(SequenceTest, SlideshowModeLeavesThePointerFreeForItsEdges) {
+  engine().settings.ALT_CONTROL = true;
+  for (const bool quick : {false, true}) {
+    engine().settings.QUICKMODE = quick;
+    frame_tick(engine());
+    EXPECT_EQ(engine().mouse_grabbed, !quick) << quick;
+  }
+  // The pointer reaches the left edge zone, and the click there turns the camera.
+  engine().camera = {};
+  const InputRecord click[] = {InputRecord::make(INPUT_CURSOR, 0, 80, 384), InputRecord::make(INPUT_PRESS, BUTTON_LEFT),
+                               InputRecord::make(INPUT_RELEASE, BUTTON_LEFT)};
+  handle_input_batch(engine(), click);
+  EXPECT_FLOAT_EQ(engine().camera.yaw, 3.1415927f - 0.7855f);
+}
+
+TEST_F(SequenceTest, F11FirstPressSwitchesFromTheWindowAsStarted) {
+  // The fixture starts windowed, whatever the settings file says.
+  EXPECT_FALSE(engine().settings.FULLSCREEN);
+  for (const bool want : {true, false}) {
+    key_down(engine(), function_key(11));
+    EXPECT_EQ(engine().settings.FULLSCREEN, want);
+    EXPECT_EQ(window_fullscreen(engine().platform), want);
+  }
+}
+
 // --- qrLookAt -----------------------------------------------------------------------------------------
 
 TEST_F(SequenceTest, LookAtEndsExactlyOnItsTarget) {
@@ -247,6 +274,36 @@ TEST_F(CutsceneTest, PlaysToItsEndThenReturnsToTheViewBefore) {
     EXPECT_EQ(engine().renderer.frame.slots[26].width, 64u) << file;
     EXPECT_TRUE(engine_lines(log, "WARN").empty()) << file;
   }
+}
+
+// A hang becomes a failure: past the bound the clock asks the engine to quit, which ends every loop.
+Engine* guarded_engine = nullptr;
+Clock::time_point guard_deadline;
+bool guard_fired = false;
+
+Clock::time_point guarded_clock() {
+  if (guarded_engine && std::chrono::steady_clock::now() > guard_deadline) {
+    guarded_engine->engine_flags.quit_requested = true;
+    guard_fired = true;
+  }
+  return FakeClock::read();
+}
+
+TEST_F(CutsceneTest, AFilmStartedDuringAFilmEndsBothAndTheGameComesBack) {
+  run("qrCreate(2000, 'room') qrBegin(2000) qrTimerCreate(1, 1, 'second_film') qrEnd(2000) "
+      "function second_film() qrCutscene('film.ogv') second_done = true end");
+  world().view_state = VIEW_NODE;
+  guarded_engine = &engine();
+  guard_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  guard_fired = false;
+  engine().clock_now = &guarded_clock;
+  run("qrCutscene('film.ogv') first_done = true");
+  guarded_engine = nullptr;
+  EXPECT_FALSE(guard_fired);
+  EXPECT_EQ(bytes("tostring(second_done)"), "true");
+  EXPECT_EQ(bytes("tostring(first_done)"), "true");
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  EXPECT_FALSE(engine().video_player.has_value());
 }
 
 TEST_F(CutsceneTest, EscapeEndsItAtOnceAndEmptiesTheZoomChannel) {

@@ -16,9 +16,9 @@ namespace {
 constexpr std::string_view ENGINE_ARCHIVE = "quorin.res";
 constexpr std::string_view DEFAULT_LOGO = "qr_logo.tga";
 
-constexpr std::array<std::pair<uint32_t, std::string_view>, 9> INTERFACE_PICTURES = {{
-    {gfx::SLOT_FONT, "font_def.tga"},
-    {gfx::SLOT_FONT + 1, "font_def.tga"},
+constexpr std::string_view DEFAULT_FONT = "font_def.tga";
+
+constexpr std::array<std::pair<uint32_t, std::string_view>, 7> INTERFACE_PICTURES = {{
     {SLOT_HOVER_FIRST, "cursor_def.tga"},
     {SLOT_HOVER_FIRST + 1, "cursor_def.tga"},
     {SLOT_HOVER_FIRST + 2, "cursor_def.tga"},
@@ -59,6 +59,13 @@ void init_assets(Engine& engine) {
     log::warn(log::Target::Engine, "{}", mounted.error().full());
   }
   load_texture(engine, gfx::SLOT_LOGO, DEFAULT_LOGO);
+  // Kept: the game archive mounted below replaces the engine's, and the journal gives the font back.
+  engine.startup_font = load_texture_kept(engine, gfx::SLOT_FONT, DEFAULT_FONT);
+  if (engine.startup_font) {
+    upload_picture(engine, gfx::SLOT_FONT + 1, *engine.startup_font);
+  } else {
+    load_texture(engine, gfx::SLOT_FONT + 1, DEFAULT_FONT);
+  }
   for (const auto& [slot, name] : INTERFACE_PICTURES) load_texture(engine, slot, name);
 
   // The zoom that qrTerminate fades through; only its picture's name is set here.

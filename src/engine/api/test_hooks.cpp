@@ -234,6 +234,13 @@ void inject_test_event(Engine& engine, std::string_view kind, float x, float y) 
     queue.push_back(InputRecord::make(INPUT_CURSOR, 0, wx, wy));
     queue.push_back(InputRecord::make(INPUT_PRESS, button));
     queue.push_back(InputRecord::make(INPUT_RELEASE, button));
+  } else if (kind == "dclick") {
+    // A double click as the window reports it: the second press and release count 2.
+    queue.push_back(InputRecord::make(INPUT_CURSOR, 0, wx, wy));
+    for (uint8_t clicks = 1; clicks <= 2; ++clicks) {
+      queue.push_back(InputRecord::button(INPUT_PRESS, BUTTON_LEFT, clicks));
+      queue.push_back(InputRecord::button(INPUT_RELEASE, BUTTON_LEFT, clicks));
+    }
   } else if (kind == "key") {
     // Truncated towards zero; negative and NaN read as 0, huge values as no key.
     const double truncated = std::isnan(x) ? 0.0 : std::trunc(std::max(static_cast<double>(x), 0.0));

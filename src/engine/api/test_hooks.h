@@ -25,8 +25,9 @@ Status install_run_globals(lua_State* L, const std::weak_ptr<Engine>& engine);
 std::optional<uint8_t> key_code_for_virtual_key(uint32_t virtual_key);
 
 // Appends synthetic records to the platform's input queue for the next pump. x, y are 1024 x 768
-// interface units: "move" (a cursor record), "click" and "rclick" (cursor, press, release), "key"
-// (x as a virtual-key code: one key-down). Any other kind appends nothing.
+// interface units: "move" (a cursor record), "click" and "rclick" (cursor, press, release), "dclick"
+// (cursor, then two left clicks, the second counted as a double click's), "key" (x as a
+// virtual-key code: one key-down). Any other kind appends nothing.
 void inject_test_event(Engine& engine, std::string_view kind, float x, float y);
 
 // __snap's work: renders and presents a frame, reads it back and writes it. A failed write is a

@@ -7,6 +7,7 @@
 #include "engine/scene/click_actions.h"
 #include "engine/scene/render_frame.h"
 #include "engine/scene/view_switch.h"
+#include "engine/screens/main_menu.h"
 #include "engine/sound/feedback.h"
 #include "script/lua_call.h"
 
@@ -33,8 +34,9 @@ void count_timers(std::vector<Timer>& timers, std::vector<std::string>& fired) {
 
 void update_grab(Engine& engine) {
   const EngineFlags& flags = engine.engine_flags;
-  const bool grab = engine.world.view_state == VIEW_NODE && engine.settings.ALT_CONTROL && !flags.input_locked &&
-                    flags.motion_enabled;
+  // Slideshow mode turns by clicks on the window's edges, which a pinned pointer never reaches.
+  const bool grab = engine.world.view_state == VIEW_NODE && engine.settings.ALT_CONTROL && !engine.settings.QUICKMODE &&
+                    !flags.input_locked && flags.motion_enabled;
   if (grab != engine.mouse_grabbed) {
     set_cursor_grab(engine.platform, grab);
     engine.camera.accel = 0.0f;
@@ -65,6 +67,8 @@ void run_timers(Engine& engine, Clock::time_point now) {
     call_lua_function(engine.L(), name);
     resolve_current_ids(engine);
   }
+  // A timer function may change what the options page shows.
+  if (!fired.empty() && engine.world.view_state == VIEW_MENU) refresh_option_rows(engine);
 }
 
 void replay_test_input(Engine& engine, const ScriptedInputEvent& event) {

@@ -13,6 +13,27 @@ namespace {
 
 uint8_t pointer_button(uint8_t code) { return code == BUTTON_LEFT ? POINTER_LEFT : POINTER_RIGHT; }
 
+ShownScreen shown_screen(const Engine& engine) {
+  return {engine.world.view_state, engine.menu_state.page, engine.menu_state.prompt_open};
+}
+
+// The second press of a double click on a screen that its first click opened is the player's hand
+// still clicking, not a choice on the new screen: it and its release are dropped.
+bool admit_press(Engine& engine, const InputRecord& record) {
+  ClickGuard& guard = engine.click_guard;
+  const ShownScreen now = shown_screen(engine);
+  const bool changed = now != guard.pressed_on[record.code];
+  guard.pressed_on[record.code] = now;
+  guard.drop_release[record.code] = record.clicks > 1 && changed;
+  return !guard.drop_release[record.code];
+}
+
+bool admit_release(Engine& engine, uint8_t code) {
+  const bool drop = engine.click_guard.drop_release[code];
+  engine.click_guard.drop_release[code] = false;
+  return !drop;
+}
+
 }  // namespace
 
 void handle_input_record(Engine& engine, const InputRecord& record) {
@@ -34,10 +55,14 @@ void handle_input_record(Engine& engine, const InputRecord& record) {
       break;
     }
     case INPUT_PRESS:
-      if (record.code <= BUTTON_RIGHT) route_mouse(engine, pointer_button(record.code), POINTER_PRESS);
+      if (record.code <= BUTTON_RIGHT && admit_press(engine, record)) {
+        route_mouse(engine, pointer_button(record.code), POINTER_PRESS);
+      }
       break;
     case INPUT_RELEASE:
-      if (record.code <= BUTTON_RIGHT) route_mouse(engine, pointer_button(record.code), POINTER_RELEASE);
+      if (record.code <= BUTTON_RIGHT && admit_release(engine, record.code)) {
+        route_mouse(engine, pointer_button(record.code), POINTER_RELEASE);
+      }
       break;
     case INPUT_KEY_DOWN:
       key_down(engine, record.code);

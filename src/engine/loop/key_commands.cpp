@@ -68,7 +68,11 @@ bool hold_key(Engine& engine, KeyAction action, bool held) {
 
 void run_key_action(Engine& engine, KeyAction action) {
   if (turn_camera(engine, action, key_layout(engine.settings.port))) return;
-  if (option_action(engine, action)) return;
+  if (option_action(engine, action)) {
+    // The options page shows these values; the page itself rebuilds its rows after a click.
+    if (engine.world.view_state == VIEW_MENU) refresh_option_rows(engine);
+    return;
+  }
   switch (action) {
     case KeyAction::QUICK_SAVE:
       quick_save(engine);

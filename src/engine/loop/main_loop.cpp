@@ -7,6 +7,7 @@
 #include "engine/loop/waiting.h"
 #include "engine/saving/autosave.h"
 #include "engine/saving/game_saves.h"
+#include "engine/screens/choice_lists.h"
 #include "engine/screens/main_menu.h"
 #include "engine/state/engine.h"
 #include "script/lua_call.h"
@@ -47,6 +48,7 @@ void main_loop(Engine& engine) {
   while (!engine.engine_flags.quit_requested) {
     const std::vector<InputRecord> batch = pump_platform_events(engine.platform);
     handle_input_batch(engine, batch);
+    show_pending_choice(engine);
     frame_tick(engine);
     apply_autosave_rule(engine);
     report_finished_saves(engine);

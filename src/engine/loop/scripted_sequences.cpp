@@ -118,7 +118,9 @@ void play_cutscene(Engine& engine, std::string_view file) {
   engine.video_player.emplace(std::move(started).value());
 
   World& world = engine.world;
-  world.prev_view_state = world.view_state;
+  // A film started during another replaces it: both loops then end with this one, back in the
+  // view from before the first.
+  if (world.view_state != VIEW_CUTSCENE) world.prev_view_state = world.view_state;
   world.view_state = VIEW_CUTSCENE;
   gfx::free_texture(engine.renderer, gfx::SLOT_VIDEO);
   // The frame composition swaps the view back once the film has ended.

@@ -17,7 +17,8 @@ void look_at(Engine& engine, int32_t direction, int32_t mode);
 // away; lands exactly on the target. True once it is there.
 bool step_toward(float& value, float target, float frame_step);
 
-// qrCutscene: the film full screen until it ends or is skipped; then the view from before it.
+// qrCutscene: the film full screen until it ends or is skipped; then the view from before it. A
+// film started during another (from a timer) replaces it, and both calls return with its end.
 void play_cutscene(Engine& engine, std::string_view file);
 
 // qrScriptGo: the script's lines in order, each voice waited for (a skip ends only the current line),

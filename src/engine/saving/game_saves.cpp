@@ -29,7 +29,10 @@ bool report(Engine& engine, const std::vector<FinishedSave>& finished) {
   bool all_saved = true;
   for (const FinishedSave& done : finished) {
     all_saved = all_saved && done.saved;
-    if (done.slot == NEW_GAME_SLOT && done.saved) engine.new_game_snapshot_pending = false;
+    if (done.slot == NEW_GAME_SLOT) {
+      if (done.saved) engine.new_game_snapshot_pending = false;
+      else engine.new_game_snapshot_lost = true;
+    }
     if (done.announce) show_feedback(engine, done.saved ? "Game saved" : "Could not save the game");
   }
   return all_saved;
@@ -54,8 +57,10 @@ bool settle_saves(Engine& engine) {
 
 bool take_new_game_snapshot(Engine& engine) {
   settle_saves(engine);
-  if (!engine.new_game_snapshot_pending) return false;
-  return save_game(engine, NEW_GAME_SLOT, "new");
+  if (!engine.new_game_snapshot_pending || engine.new_game_snapshot_lost) return false;
+  if (save_game(engine, NEW_GAME_SLOT, "new")) return true;
+  engine.new_game_snapshot_lost = true;
+  return false;
 }
 
 bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& before_apply) {
@@ -73,8 +78,12 @@ bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& befor
     restart_autosave();
     return false;
   }
+  // The snapshot's room is only the last one the script defined; the new game's own function
+  // enters the first room.
+  if (slot == NEW_GAME_SLOT) data->cur_room = 0;
   // A later new game must start from the game as defined, not from the one loaded now.
   take_new_game_snapshot(engine);
+  engine.prompt_state.pending_choice.reset();  // it belonged to the game being replaced
   if (before_apply) before_apply();
   EngineSaveTarget target(engine);
   const Status applied = apply_save(target, *data);

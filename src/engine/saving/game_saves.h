@@ -32,7 +32,8 @@ bool settle_saves(Engine& engine);
 bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& before_apply = {});
 
 // The new-game snapshot into NEW_GAME_SLOT while none is on disk yet this run; answers whether one
-// was taken now.
+// was queued now. A failed write is remembered in `new_game_snapshot_lost` and never tried again:
+// a later try would record a game already played. Loading the snapshot enters no room.
 bool take_new_game_snapshot(Engine& engine);
 
 }  // namespace quorin

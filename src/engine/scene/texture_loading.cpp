@@ -76,15 +76,24 @@ void place_picture(Engine& engine, uint32_t slot, std::string_view name, bool fo
 
 }  // namespace
 
-void load_texture(Engine& engine, uint32_t slot, std::string_view name) {
+void load_texture(Engine& engine, uint32_t slot, std::string_view name) { (void)load_texture_kept(engine, slot, name); }
+
+std::optional<DecodedPicture> load_texture_kept(Engine& engine, uint32_t slot, std::string_view name) {
   const AssetKind kind = engine.archive.asset_kind(name);
-  if (!is_picture(kind)) return;
+  if (!is_picture(kind)) return std::nullopt;
   PictureJob job = read_picture(engine.archive, kind, name);
   if (!job.bytes) {
     place_picture(engine, slot, name, false, Error("the file could not be read"));
-    return;
+    return std::nullopt;
   }
-  place_picture(engine, slot, name, true, decode_image(kind, *job.bytes, {}, max_texture_side(engine)));
+  Result<CheckedPicture> picture = decode_image(kind, *job.bytes, {}, max_texture_side(engine));
+  place_picture(engine, slot, name, true, picture);
+  if (!picture) return std::nullopt;
+  return static_cast<DecodedPicture>(std::move(picture).value());
+}
+
+void upload_picture(Engine& engine, uint32_t slot, const DecodedPicture& picture) {
+  gfx::upload_texture(engine.renderer, slot, {picture.rgba, picture.width, picture.height});
 }
 
 void load_textures(Engine& engine, std::span<const TextureLoad> loads) {

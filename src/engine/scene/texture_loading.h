@@ -1,7 +1,10 @@
 // Pictures from the game's assets into the renderer's texture slots.
 #pragma once
 
+#include "imgload/decoded_picture.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -14,6 +17,13 @@ struct Engine;
 // picture that cannot be read or decoded empties the slot (drawn white), except "black.jpg", which
 // becomes 16 x 16 opaque black.
 void load_texture(Engine& engine, uint32_t slot, std::string_view name);
+
+// As load_texture, and hands back the decoded picture for a later upload; none when the slot was
+// emptied or left as it was.
+std::optional<DecodedPicture> load_texture_kept(Engine& engine, uint32_t slot, std::string_view name);
+
+// Uploads a picture kept from an earlier load.
+void upload_picture(Engine& engine, uint32_t slot, const DecodedPicture& picture);
 
 struct TextureLoad {
   uint32_t slot = 0;

@@ -6,6 +6,7 @@
 #include "world/world_ops.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorin {
@@ -22,6 +23,12 @@ void choice_go(GameState& state, std::string_view name) {
     log::error(log::Target::Engine, "qrChoiceGo: {}", id.error().full());
     return;
   }
+  // Over the menu or one of its prompts a list would take their clicks; it waits for the game.
+  if (world.view_state == VIEW_MENU || state.menu_state.prompt_open) {
+    log::info(log::Target::Engine, "qrChoiceGo: '{}' waits until the menu closes", name);
+    state.prompt_state.pending_choice = std::string(name);
+    return;
+  }
   world.binds[type_index(TYPE_CHOICE)] = *id;
   const std::vector<Choice> choices = world.choice_lists[*id].choices;
   if (choices.empty()) return;
@@ -36,9 +43,20 @@ void choice_go(GameState& state, std::string_view name) {
   // The list on screen keeps its own entries, so a pick still works after a script changes the lists.
   for (const Choice& choice : choices) prompt.choice_functions.push_back(choice.function);
   prompt.choice_list = *id;
-  world.prev_view_state = world.view_state;
+  // A list replacing the one on screen returns, once picked, to the view under both.
+  if (world.view_state != VIEW_PROMPT) world.prev_view_state = world.view_state;
   world.view_state = VIEW_PROMPT;
   state.cursor_code = CURSOR_CHOICE;
+}
+
+void show_pending_choice(GameState& state) {
+  PromptState& prompt = state.prompt_state;
+  if (!prompt.pending_choice) return;
+  const ViewState view = state.world.view_state;
+  if (view == VIEW_MENU || view == VIEW_PROMPT || view == VIEW_CUTSCENE || state.menu_state.prompt_open) return;
+  const std::string name = std::move(*prompt.pending_choice);
+  prompt.pending_choice.reset();
+  choice_go(state, name);
 }
 
 }  // namespace quorin

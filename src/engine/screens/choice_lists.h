@@ -8,7 +8,11 @@ namespace quorin {
 struct GameState;
 
 // qrChoiceGo: shows the named list, first choice topmost, and returns at once. An empty list
-// changes nothing.
+// changes nothing. A list shown meanwhile is replaced. While the menu or one of its prompts is up
+// the list is kept pending instead.
 void choice_go(GameState& state, std::string_view name);
+
+// Shows the pending list once the game's own views are back; the main loop calls it every pass.
+void show_pending_choice(GameState& state);
 
 }  // namespace quorin

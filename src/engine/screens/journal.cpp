@@ -11,13 +11,6 @@
 #include <string>
 
 namespace quorin {
-namespace {
-
-// What qrInit loads: a game that never called qrFont still gets its font back.
-constexpr std::string_view DEFAULT_FONT = "font_def.tga";
-
-}  // namespace
-
 void show_journal(Engine& engine) {
   show_feedback(engine, "");
   const std::string font = engine.journal_state.journal_font;
@@ -38,8 +31,14 @@ void show_journal(Engine& engine) {
 void close_journal(Engine& engine) {
   capture_fade_source(engine, false);
   return_to_previous_view(engine.world);
-  const std::string font = engine.font_name.empty() ? std::string(DEFAULT_FONT) : engine.font_name;
-  load_texture(engine, gfx::SLOT_FONT, font);
+  if (!engine.font_name.empty()) {
+    const std::string font = engine.font_name;
+    load_texture(engine, gfx::SLOT_FONT, font);
+  } else if (engine.startup_font) {
+    upload_picture(engine, gfx::SLOT_FONT, *engine.startup_font);
+  } else {
+    gfx::free_texture(engine.renderer, gfx::SLOT_FONT);
+  }
   play_fx(engine, engine.journal_state.close_sound);
 }
 

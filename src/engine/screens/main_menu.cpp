@@ -100,6 +100,13 @@ void quit_game(Engine& engine) {
   }
 }
 
+// The snapshot is read whole before the menu goes, so a missing or refused one leaves the menu up
+// rather than the old game running on.
+bool restore_new_game(Engine& engine) {
+  if (engine.new_game_snapshot_lost) return false;
+  return load_game(engine, NEW_GAME_SLOT, [&engine] { leave_menu(engine); });
+}
+
 void start_new_game(Engine& engine) {
   MenuState& menu = engine.menu_state;
   const bool upper = show_prompt(engine, MENU_ITEM_NEW_GAME);
@@ -115,10 +122,18 @@ void start_new_game(Engine& engine) {
   }
   if (!upper && !lower) return;
   const std::string function = upper ? menu.new_game_func : menu.bonus_game_func;
-  leave_menu(engine);
+  settle_saves(engine);  // the snapshot's write has ended, one way or the other
+  if (engine.new_game_snapshot_pending && !engine.new_game_snapshot_lost) {
+    leave_menu(engine);
+    take_new_game_snapshot(engine);
+  } else if (!restore_new_game(engine)) {
+    show_feedback(engine, "Could not start a new game");
+    if (engine.world.view_state != VIEW_MENU) show_menu(engine);
+    return;
+  }
   menu.game_running = true;
   engine.cursor_code = CURSOR_DEFAULT;
-  if (!take_new_game_snapshot(engine)) load_game(engine, NEW_GAME_SLOT);
+  engine.prompt_state.pending_choice.reset();
   engine.world.prev_view_state = engine.world.view_state;
   engine.world.view_state = VIEW_NODE;
   call_lua_function(engine.L(), function);

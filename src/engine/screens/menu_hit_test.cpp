@@ -2,11 +2,17 @@
 
 #include "engine/state/engine.h"
 #include "engine/state/menu_state.h"
+#include "render/prompt_lines.h"
 
 namespace quorin {
 namespace {
 
 bool inside(float v, float lo, float hi) { return v >= lo && v <= hi; }
+
+using render::PROMPT_LINE_HEIGHT;
+using render::prompt_line_top;
+
+constexpr size_t MENU_PROMPT_LINES = 3;  // lower answer, upper answer, question
 
 bool on_button_column(float x) { return inside(x, 448, 576); }
 
@@ -35,16 +41,18 @@ std::optional<uint32_t> menu_item_at_point(uint32_t page, const std::array<bool,
 }
 
 uint32_t menu_prompt_answer_at(float y) {
-  if (inside(y, 736, 752)) return 1;
-  if (inside(y, 752, 768)) return 2;
+  const float upper = prompt_line_top(MENU_PROMPT_LINES, 1);
+  if (inside(y, upper, upper + PROMPT_LINE_HEIGHT)) return 1;
+  const float lower = prompt_line_top(MENU_PROMPT_LINES, 0);
+  if (inside(y, lower, lower + PROMPT_LINE_HEIGHT)) return 2;
   return 0;
 }
 
 uint32_t choice_row_at(size_t n, float y) {
-  const float top = 736 - 16 * static_cast<float>(n);
+  // Row i is line n + 1 - i: the first choice topmost, the empty line at the bottom.
   for (size_t i = 1; i <= n + 1; ++i) {
-    const float row_top = top + 16 * static_cast<float>(i - 1);
-    if (inside(y, row_top, row_top + 16)) return static_cast<uint32_t>(n == 3 ? i - 1 : i);
+    const float row_top = prompt_line_top(n + 1, n + 1 - i);
+    if (inside(y, row_top, row_top + PROMPT_LINE_HEIGHT)) return static_cast<uint32_t>(i);
   }
   return 0;
 }

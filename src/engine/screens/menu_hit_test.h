@@ -1,6 +1,6 @@
 // Where the menu's buttons, list rows and prompt answers lie, in logical units (1024 x 768, y down,
-// bounds inclusive; where two zones share an edge the one tested first wins). The answer zones of
-// prompts lie offset from their drawn lines on purpose.
+// bounds inclusive; where two zones share an edge the one tested first wins). Prompt answers and
+// choice rows are hit exactly where their lines are drawn.
 #pragma once
 
 #include <array>
@@ -28,7 +28,6 @@ std::optional<uint32_t> menu_item_at_point(uint32_t page, const std::array<bool,
 uint32_t menu_prompt_answer_at(float y);
 
 // A choice list's row at y for n choices: 1 to n the choices, n + 1 the empty bottom line, 0 none.
-// A list of exactly three is drawn one row lower, and its rows move with it.
 uint32_t choice_row_at(size_t n, float y);
 
 }  // namespace quorin

@@ -72,7 +72,7 @@ bool show_prompt(Engine& engine, uint32_t kind) {
 void route_menu_click(Engine& engine, bool click) {
   PromptState& prompt = engine.prompt_state;
   const float y = logical_cursor(engine).y;
-  const bool menu_prompt = engine.world.prev_view_state == VIEW_MENU;
+  const bool menu_prompt = engine.menu_state.prompt_open;
   const size_t n = prompt.choice_functions.size();
   const uint32_t c = menu_prompt ? menu_prompt_answer_at(y) : choice_row_at(n, y);
   prompt.highlight.reset();

@@ -9,6 +9,7 @@
 #include "archive/asset_source.h"
 #include "audio/audio_output.h"
 #include "base/error.h"
+#include "engine/state/click_guard.h"
 #include "engine/state/game_state.h"
 #include "engine/state/loop_hooks.h"
 #include "engine/state/render_fx.h"
@@ -67,6 +68,7 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   std::unique_ptr<audio::AudioOutput> audio;
   RenderFx render_fx;
   std::string font_name;
+  std::optional<DecodedPicture> startup_font;  // what qrInit loaded, for games that never call qrFont
   std::optional<VideoPlayer> video_player;
   std::vector<render::SkyVertex> sky_dome;
   render::AmbienceBlend ambience_blend;
@@ -83,7 +85,9 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   bool hotspot_key_held = false;
   bool history_key_held = false;
   bool new_game_snapshot_pending = true;  // until the snapshot is on disk
+  bool new_game_snapshot_lost = false;    // its write failed: later new games cannot start
   std::unique_ptr<SaveWorker> save_worker = std::make_unique<SaveWorker>();
+  ClickGuard click_guard;
   uint32_t frame_counter = 0;  // frames ticked so far; --snap, --shot and --input count in it
   LoopHooks loop_hooks;
 };

@@ -79,6 +79,8 @@ Result<std::shared_ptr<Engine>> engine_startup(std::filesystem::path game_folder
   engine->renderer.frame.view_mode = po.VIEW;
   engine->renderer.frame.fsr_enabled = po.FILTER;
   set_gamepad_enabled(engine->platform, po.GAMEPAD);
+  // F11 flips this value: it must start as what the window really is.
+  engine->settings.FULLSCREEN = window_fullscreen(engine->platform);
   return engine;
 }
 

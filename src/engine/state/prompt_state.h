@@ -16,6 +16,9 @@ struct PromptState {
   // a pick runs what was shown even when a script changed the lists meanwhile.
   std::vector<std::string> choice_functions;
   uint64_t choice_list = 0;
+  // A list asked for while the menu was up, shown when the game's views are back; a new game or a
+  // load drops it.
+  std::optional<std::string> pending_choice;
 };
 
 }  // namespace quorin
