@@ -30,8 +30,10 @@ bool report(Engine& engine, const std::vector<FinishedSave>& finished) {
   for (const FinishedSave& done : finished) {
     all_saved = all_saved && done.saved;
     if (done.slot == NEW_GAME_SLOT) {
-      if (done.saved) engine.new_game_snapshot_pending = false;
-      else engine.new_game_snapshot_lost = true;
+      if (done.saved)
+        engine.new_game_snapshot_pending = false;
+      else
+        engine.new_game_snapshot_lost = true;
     }
     if (done.announce) show_feedback(engine, done.saved ? "Game saved" : "Could not save the game");
   }
