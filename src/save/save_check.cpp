@@ -1,5 +1,6 @@
 #include "save/save_check.h"
 
+#include "audio/channel_roles.h"
 #include "world/world.h"
 
 #include <fmt/format.h>
@@ -8,9 +9,6 @@
 
 namespace quorin {
 namespace {
-
-constexpr uint64_t FIRST_CHANNEL = 1;
-constexpr uint64_t LAST_CHANNEL = 17;
 
 Status check_name(std::string_view what, const std::string& name) {
   if (is_safe_asset_name(name)) return {};
@@ -67,7 +65,7 @@ Status check_values(const SaveData& data) {
     if (auto st = check_name(fmt::format("item {} sound", i), data.items[i].refusal_audio); !st) return st;
   }
   for (const auto& channel : data.channels) {
-    if (channel.ch < FIRST_CHANNEL || channel.ch > LAST_CHANNEL)
+    if (channel.ch < sound::CHANNEL_FIRST || channel.ch > sound::CHANNEL_LAST)
       return Error(fmt::format("channel {} is not a sound channel", channel.ch));
     if (auto st = check_number(fmt::format("channel {} gain", channel.ch), channel.gain); !st) return st;
     if (auto st = check_name(fmt::format("channel {} sound", channel.ch), channel.file); !st) return st;

@@ -23,6 +23,7 @@
 #include "engine/sound/sound_handlers.h"
 #include "engine/sound/subtitles.h"
 #include "engine/state/engine.h"
+#include "engine/state/wait_pointer.h"
 #include "world/world_ops.h"
 
 #include <exception>
