@@ -15,7 +15,7 @@
 #include "engine/scene/click_actions.h"
 #include "engine/scene/view_switch.h"
 #include "engine/screens/choice_lists.h"
-#include "engine/screens/inventory_screen.h"
+#include "engine/screens/inventory.h"
 #include "engine/screens/journal.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/options_page.h"

@@ -1,4 +1,4 @@
-#include "engine/screens/inventory_screen.h"
+#include "engine/screens/inventory.h"
 
 #include "base/log.h"
 #include "engine/scene/click_actions.h"

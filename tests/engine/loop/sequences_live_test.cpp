@@ -2,11 +2,11 @@
 // the mixer's channels and the log show afterwards.
 #include "audio/channel_ops.h"
 #include "base/file_io.h"
+#include "engine/engine_fixture.h"
 #include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/loop/scripted_sequences.h"
 #include "engine/sound/sound_handlers.h"
-#include "engine_fixture.h"
 #include "theora_writer/theora_writer.h"
 #include "vorbis_writer/vorbis_writer.h"
 

@@ -1,9 +1,9 @@
 // The rules behind the keys and the scripted camera turn that need no device: option keys and their
 // feedback lines, the two camera tables, slideshow steps, the turn's step, and choice lists.
+#include "engine/headless_fixture.h"
 #include "engine/loop/camera_steps.h"
 #include "engine/loop/scripted_sequences.h"
 #include "engine/screens/option_actions.h"
-#include "headless_fixture.h"
 
 #include <cmath>
 
