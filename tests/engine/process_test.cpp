@@ -101,6 +101,9 @@ TEST_F(ProcessTest, ScriptFailuresAreLoggedAndTheRunEndsNormally) {
       {"a missing game script",
        {{"game/quorin.qr", "-- fine\n"}, {"game/quorin.cfg", "SCRIPT nothere\n"}},
        "Script file not found: " + game + "/nothere.qr"},
+      {"a game script the chunk converter refuses",
+       {{"game/quorin.qr", "-- fine\n"}, {"game/quorin.cfg", "SCRIPT game\n"}, {"game/game.qr", "\x1bLu"}},
+       game + "/game.qr: not a Lua 5.1 chunk\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_ / "game");
