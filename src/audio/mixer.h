@@ -2,6 +2,7 @@
 // to the device's layout on the audio-output thread, under the one lock of `SharedMixer`.
 #pragma once
 
+#include "audio/channel_roles.h"
 #include "audio/packet_source.h"
 #include "audio/vorbis_source.h"
 
@@ -16,7 +17,7 @@
 
 namespace quorin::audio {
 
-inline constexpr std::size_t CHANNEL_COUNT = 18;
+inline constexpr std::size_t CHANNEL_COUNT = sound::CHANNEL_LAST + 1;
 inline constexpr float MIX_TICK_SECONDS = 0.0025f;
 inline constexpr std::uint32_t DEFAULT_OUTPUT_RATE = 44100;
 

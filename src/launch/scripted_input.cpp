@@ -102,7 +102,7 @@ std::optional<ScriptedInputEvent> parse_test_input_item(std::string_view raw) {
   return std::nullopt;
 }
 
-std::vector<ScriptedInputEvent> collect_test_inputs(std::string_view text) {
+std::vector<ScriptedInputEvent> parse_test_inputs(std::string_view text) {
   std::vector<ScriptedInputEvent> events;
   for (;;) {
     const size_t semi = text.find(';');
@@ -112,8 +112,6 @@ std::vector<ScriptedInputEvent> collect_test_inputs(std::string_view text) {
   }
   return events;
 }
-
-std::vector<ScriptedInputEvent> parse_test_inputs(std::string_view text) { return collect_test_inputs(text); }
 
 std::string describe_test_input(const ScriptedInputEvent& ev) {
   const auto point = [&](std::string_view name) {

@@ -26,7 +26,6 @@ struct ScriptedInputEvent {
 };
 
 std::vector<ScriptedInputEvent> parse_test_inputs(std::string_view text);
-std::vector<ScriptedInputEvent> collect_test_inputs(std::string_view text);
 std::optional<ScriptedInputEvent> parse_test_input_item(std::string_view item);
 std::pair<float, float> parse_point(std::string_view text);
 

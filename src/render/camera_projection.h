@@ -3,6 +3,7 @@
 
 #include "gfx/frame_builder.h"
 #include "render/camera_state.h"
+#include "render/logical_screen.h"
 #include "render/matrix4.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@ inline constexpr float DEG_TO_RAD = 0.017453292f;
 inline constexpr float RAD_TO_DEG = 57.29578f;
 inline constexpr float NEAR_PLANE = 0.1f;
 inline constexpr float FAR_PLANE = 1000.0f;
-inline constexpr float SCENE_TOP = 64.0f;      // logical units
-inline constexpr float SCENE_HEIGHT = 640.0f;  // logical units
 inline constexpr float OVERRIDE_ASPECT = 1.6f;
 
 // What the projection reads of the renderer.

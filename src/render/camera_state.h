@@ -3,6 +3,10 @@
 
 namespace quorin::render {
 
+// The top of the yaw's range 0..YAW_WRAP. Not 2 pi: scripts aim at this value, and a yaw past
+// either end is reset to the other rather than reduced by a modulo.
+inline constexpr float YAW_WRAP = 6.28f;
+
 struct CameraState {
   float yaw = 3.1415927f;  // radians; pi looks along +z, growing yaw turns right
   float pitch = 0.0f;      // slope of the look direction, positive looks up

@@ -112,7 +112,7 @@ void draw_cutscene(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance&
       fx = 1.6015625f;
       fy = 1.8170733f;
     } else if (video.width < 1024) {
-      fx = 1.28125f;
+      fx = PICTURE_SCALE_X;
       fy = 1.333984375f;
     }
     const gfx::Vec2 size{static_cast<float>(video.width) * fx, static_cast<float>(video.height) * fy};

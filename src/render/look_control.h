@@ -7,7 +7,6 @@
 
 namespace quorin::render {
 
-inline constexpr float YAW_WRAP = 6.28f;  // not 2 pi: the wrap resets rather than takes a modulo
 inline constexpr float LOOK_PITCH_MIN = -2.0f;
 inline constexpr float LOOK_PITCH_MAX = 1.75f;
 

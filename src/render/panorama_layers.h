@@ -42,7 +42,7 @@ void restart_face_clocks(const FaceEffects& fx, FxClock::time_point& lightning_s
 
 // The cross-fade's progress; the engine owns it, a frame hands back the value it moved on to.
 struct FadeProgress {
-  float fade_alpha = 0;
+  float fade_alpha = 0;  // starts at 0 for a full fade, 0.75 for a short one
   bool fade_active = false;
 };
 

@@ -76,10 +76,8 @@ void draw_zoom_rects(gfx::FrameBuilder& frame, const SceneInputs& in) {
 
 gfx::Vec2 picture_scene_size(const gfx::FrameBuilder& frame, uint32_t slot) {
   const gfx::SlotInfo info = slot < gfx::TEXTURE_SLOT_COUNT ? frame.slots[slot] : gfx::SlotInfo{};
-  if (!info.filled) return {1024, 640};
-  const float w = static_cast<float>(info.width), h = static_cast<float>(info.height);
-  if (info.width < 1024) return {w * PICTURE_SCALE_X, h * PICTURE_SCALE_Y};
-  return {w, h};
+  if (!info.filled) return {gfx::LOGICAL_WIDTH, SCENE_HEIGHT};
+  return picture_scene_size(static_cast<float>(info.width), static_cast<float>(info.height));
 }
 
 gfx::MappingOverride scaled_picture_mapping(const gfx::FrameBuilder& frame, gfx::Vec2 picture, uint8_t scale) {
@@ -99,27 +97,11 @@ gfx::MappingOverride scaled_picture_mapping(const gfx::FrameBuilder& frame, gfx:
 void draw_picture(gfx::FrameBuilder& frame, uint32_t slot, gfx::BlendCode src, gfx::BlendCode dst,
                   const gfx::Color& color) {
   const gfx::Vec2 size = picture_scene_size(frame, slot);
-  frame.push_screen_rect(slot, src, dst, color, {0, 64, size.x, 64 + size.y}, {0, 0, 1, 1});
+  frame.push_screen_rect(slot, src, dst, color, {0, SCENE_TOP, size.x, SCENE_TOP + size.y}, {0, 0, 1, 1});
 }
 
 const Spot* spot_outline_of(uint64_t id, std::span<const Spot> spots) {
   return id < spots.size() && spots[id].enabled ? &spots[id] : nullptr;
-}
-
-std::vector<Spot> collect_spot_outlines(std::span<const uint64_t> ids, std::span<const Spot> spots) {
-  std::vector<Spot> out;
-  for (const uint64_t id : ids) {
-    if (const Spot* spot = spot_outline_of(id, spots)) out.push_back(*spot);
-  }
-  return out;
-}
-
-std::vector<std::array<int32_t, 4>> collect_spot_rects(std::span<const uint64_t> ids, std::span<const Spot> spots) {
-  std::vector<std::array<int32_t, 4>> out;
-  for (const uint64_t id : ids) {
-    if (const Spot* s = spot_outline_of(id, spots)) out.push_back({s->x, s->y, s->w, s->h});
-  }
-  return out;
 }
 
 float hotspot_pulse(double wall_seconds) {

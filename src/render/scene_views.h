@@ -5,6 +5,7 @@
 #include "gfx/frame_builder.h"
 #include "options/settings.h"
 #include "render/camera_state.h"
+#include "render/logical_screen.h"
 #include "render/panorama_layers.h"
 #include "render/sky_layers.h"
 #include "world/world.h"
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace quorin::render {
-
-// Scale-up of pictures narrower than the 1024-unit scene.
-inline constexpr float PICTURE_SCALE_X = 1.28125f;
-inline constexpr float PICTURE_SCALE_Y = 1.3564453125f;
-inline constexpr float ZOOM_SPOT_SCALE = 1.28f;
 
 // A slot's picture size in scene units; an empty slot counts as 1024 x 640.
 gfx::Vec2 picture_scene_size(const gfx::FrameBuilder& frame, uint32_t slot);
@@ -35,9 +31,6 @@ void draw_picture(gfx::FrameBuilder& frame, uint32_t slot, gfx::BlendCode src, g
 // The spot to outline for an id: none when the id is unknown or the spot disabled. The views walk
 // the ids with it so that a frame copies nothing.
 const Spot* spot_outline_of(uint64_t id, std::span<const Spot> spots);
-// The enabled spots among the ids, in list order; unknown ids are skipped.
-std::vector<Spot> collect_spot_outlines(std::span<const uint64_t> ids, std::span<const Spot> spots);
-std::vector<std::array<int32_t, 4>> collect_spot_rects(std::span<const uint64_t> ids, std::span<const Spot> spots);
 
 // Brightness of the hotspot outlines at `wall_seconds` since 1970 (negative: a clock before then).
 float hotspot_pulse(double wall_seconds);

@@ -1,5 +1,6 @@
 #include "save/save_check.h"
 
+#include "audio/channel_roles.h"
 #include "base/log_text.h"
 #include "world/world.h"
 
@@ -11,9 +12,6 @@
 
 namespace quorin {
 namespace {
-
-constexpr uint64_t FIRST_CHANNEL = 1;
-constexpr uint64_t LAST_CHANNEL = 17;
 
 Status check_name(std::string_view what, const std::string& name) {
   if (is_safe_asset_name(name)) return {};
@@ -37,11 +35,11 @@ Status check_timers(std::string_view what, const std::vector<TimerSave>& timers)
 
 // The writer writes each channel once; more would each stop, load and play a sound in turn.
 Status check_channels(const std::vector<ChannelSave>& channels) {
-  if (channels.size() > LAST_CHANNEL)
-    return Error(fmt::format("{} channel entries, more than {}", channels.size(), LAST_CHANNEL));
-  std::array<bool, LAST_CHANNEL + 1> seen{};
+  if (channels.size() > sound::CHANNEL_LAST)
+    return Error(fmt::format("{} channel entries, more than {}", channels.size(), sound::CHANNEL_LAST));
+  std::array<bool, sound::CHANNEL_LAST + 1> seen{};
   for (const auto& channel : channels) {
-    if (channel.ch < FIRST_CHANNEL || channel.ch > LAST_CHANNEL)
+    if (channel.ch < sound::CHANNEL_FIRST || channel.ch > sound::CHANNEL_LAST)
       return Error(fmt::format("channel {} is not a sound channel", channel.ch));
     if (seen[channel.ch]) return Error(fmt::format("channel {} is given twice", channel.ch));
     seen[channel.ch] = true;

@@ -94,8 +94,8 @@ Result<SaveData> gather_save_data(const SaveSources& src, std::string_view label
   d.items = collect_item_saves(w);
   d.inventory = w.inventory;
 
-  d.channels.reserve(LAST_SAVED_CHANNEL);
-  for (uint64_t ch = FIRST_SAVED_CHANNEL; ch <= LAST_SAVED_CHANNEL; ++ch)
+  d.channels.reserve(sound::CHANNEL_LAST);
+  for (uint64_t ch = sound::CHANNEL_FIRST; ch <= sound::CHANNEL_LAST; ++ch)
     d.channels.push_back(channel_save(ch, src.channel_snapshot(ch)));
   return d;
 }

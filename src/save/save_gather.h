@@ -22,9 +22,6 @@
 
 namespace quorin {
 
-inline constexpr uint64_t FIRST_SAVED_CHANNEL = 1;
-inline constexpr uint64_t LAST_SAVED_CHANNEL = 17;
-
 struct SaveSources {
   lua_State* L;
   const World& world;

@@ -9,9 +9,10 @@
 #include <optional>
 
 namespace quorin {
-namespace {
 
 Error not_bound(ObjectType type) { return Error(fmt::format("type {} not bound", static_cast<uint32_t>(type))); }
+
+namespace {
 
 Error not_found(std::string_view name, int64_t type) {
   return Error(fmt::format("RetrieveID: ID not found for '{}' (type {})", name, type));
@@ -154,7 +155,8 @@ Status place_spot(World& world, int32_t x, int32_t y, int32_t w, int32_t h, int3
   const bool in_zoom = world.definition_level == LEVEL_ZOOM;
   spot->enabled = true;
   spot->x = x;
-  // Zoom spots are kept in screen rows below the 64-row top band; wraps like the 32-bit original.
+  // Zoom spots are kept in screen rows below the 64-row top band; the sum wraps in 32 bits, kept
+  // with its quirks because scripts rely on it.
   spot->y = in_zoom ? static_cast<int32_t>(static_cast<uint32_t>(y) + 64u) : y;
   spot->w = w;
   spot->h = h;

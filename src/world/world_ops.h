@@ -17,6 +17,9 @@
 
 namespace quorin {
 
+// "type {code} not bound": the failure of any operation on the bound object of a type when none is.
+Error not_bound(ObjectType type);
+
 // Appends a new object and binds it; a room also becomes current_room. Gives the new id.
 // "{name}: filename too long" (47 Latin-1 characters at most; checked first),
 // "Create: invalid type {}". Past the type's warning id, still created, with

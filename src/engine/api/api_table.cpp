@@ -16,7 +16,7 @@
 #include "engine/scene/click_actions.h"
 #include "engine/scene/view_switch.h"
 #include "engine/screens/choice_lists.h"
-#include "engine/screens/inventory_screen.h"
+#include "engine/screens/inventory.h"
 #include "engine/screens/journal.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/options_page.h"
@@ -24,6 +24,7 @@
 #include "engine/sound/sound_handlers.h"
 #include "engine/sound/subtitles.h"
 #include "engine/state/engine.h"
+#include "engine/state/wait_pointer.h"
 #include "world/world_ops.h"
 
 #include <exception>

@@ -2,15 +2,11 @@
 
 #include "world/world_ops.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <string>
 
 namespace quorin {
 namespace {
-
-Status not_bound(ObjectType type) { return Error(fmt::format("type {} not bound", static_cast<uint32_t>(type))); }
 
 // Runs `set` on the bound object of the type, or fails with "type {} not bound".
 template <typename Set>

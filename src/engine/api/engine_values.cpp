@@ -5,6 +5,7 @@
 #include "engine/state/game_state.h"
 #include "engine/state/report_failure.h"
 #include "script/lua_args.h"
+#include "world/world_ops.h"
 
 namespace quorin {
 namespace {
@@ -124,7 +125,7 @@ void set_enabled(GameState& engine, int32_t key, bool on) {
     World& world = engine.world;
     const uint64_t spot = world.bound(TYPE_SPOT);
     if (spot == 0 || spot >= world.spots.size()) {
-      report_failure("qrEnable", Error(fmt::format("type {} not bound", key)));
+      report_failure("qrEnable", not_bound(TYPE_SPOT));
       return;
     }
     world.spots[spot].enabled = on;

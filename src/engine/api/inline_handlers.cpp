@@ -13,21 +13,6 @@ void set_input_locked(EngineFlags& flags, bool locked) { flags.input_locked = lo
 
 void set_motion_enabled(EngineFlags& flags, bool enabled) { flags.motion_enabled = enabled; }
 
-void show_wait_pointer(GameState& state) {
-  if (!state.settings.wait_cursor) return;
-  state.engine_flags.waiting = true;
-  state.cursor_code = CURSOR_WAIT;
-}
-
-void end_wait_pointer(GameState& state) {
-  if (!state.settings.wait_cursor) return;
-  state.engine_flags.waiting = false;
-  const uint64_t item = state.world.held_item;
-  // Any item id is stored; slots past the table are checked where the cursor is drawn.
-  state.cursor_code =
-      item != 0 ? static_cast<uint32_t>(std::min<uint64_t>(CURSOR_ITEM_BASE + item, UINT32_MAX)) : CURSOR_DEFAULT;
-}
-
 void set_ambience(GameState& state, int32_t key, int32_t value) {
   if (key >= 1042 && key <= 1044) state.ambience_ids[static_cast<size_t>(key - 1042)] = value;
 }

@@ -14,10 +14,6 @@ struct Engine;
 
 void set_input_locked(EngineFlags& flags, bool locked);     // qrLock, qrUnlock
 void set_motion_enabled(EngineFlags& flags, bool enabled);  // qrMotion, qrStill
-// qrWait and qrGo: only while the wait_cursor setting is on; qrGo gives back the held item's
-// pointer, else the default one.
-void show_wait_pointer(GameState& state);
-void end_wait_pointer(GameState& state);
 // Keys 1042 to 1044 set the three ambience ids; any other key changes nothing.
 void set_ambience(GameState& state, int32_t key, int32_t value);
 // 41 volume (value x 0.1), 42 fade-in and 43 fade-out of value seconds; other keys do nothing.

@@ -3,7 +3,9 @@
 #include "engine/api/script_startup.h"
 #include "engine/scene/cursor_slots.h"
 #include "engine/scene/texture_loading.h"
+#include "engine/scene/view_switch.h"
 #include "engine/state/engine.h"
+#include "render/scene_views.h"
 #include "world/world_ops.h"
 
 #include <array>
@@ -37,16 +39,9 @@ constexpr std::array<std::pair<uint32_t, std::string_view>, 3> SKY_PICTURES = {{
 // A picture in the scene area below the top band, widened the way the game's smaller pictures are.
 void draw_scene_picture(gfx::FrameBuilder& frame, uint32_t slot, gfx::BlendCode src, gfx::BlendCode dst,
                         const gfx::Color& color) {
-  float w = 1024.0f, h = 640.0f;
-  if (slot < frame.slots.size() && frame.slots[slot].filled) {
-    w = static_cast<float>(frame.slots[slot].width);
-    h = static_cast<float>(frame.slots[slot].height);
-  }
-  if (w < 1024.0f) {
-    w *= 1.28125f;
-    h *= 1.3564453125f;
-  }
-  frame.push_screen_rect(slot, src, dst, color, {0.0f, 64.0f, w, 64.0f + h}, {0.0f, 0.0f, 1.0f, 1.0f});
+  const gfx::Vec2 size = render::picture_scene_size(frame, slot);
+  frame.push_screen_rect(slot, src, dst, color, {0.0f, render::SCENE_TOP, size.x, render::SCENE_TOP + size.y},
+                         {0.0f, 0.0f, 1.0f, 1.0f});
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ void init_assets(Engine& engine) {
   for (const auto& [slot, name] : INTERFACE_PICTURES) load_texture(engine, slot, name);
 
   // The zoom that qrTerminate fades through; only its picture's name is set here.
-  if (create_object(engine.world, TYPE_ZOOM, "black")) (void)set_texture(engine.world, TYPE_ZOOM, "black.jpg");
+  if (create_object(engine.world, TYPE_ZOOM, BLACK_ZOOM)) (void)set_texture(engine.world, TYPE_ZOOM, "black.jpg");
 
   if (engine.settings.game_archive) {
     if (auto mounted = engine.archive.mount_archive(engine.settings.RESOURCE); !mounted) {

@@ -12,7 +12,6 @@ constexpr float PITCH_LEVEL = 0.0f;
 constexpr float LEVEL_THRESHOLD = 0.3f;
 constexpr float SLIDESHOW_PITCH = 1.0f;
 constexpr float SLIDESHOW_THRESHOLD = 0.5f;
-constexpr float YAW_TOP = 6.28f;
 
 CameraStep turn(float dyaw) { return {true, dyaw, false, 0.0f}; }
 CameraStep tilt(float pitch) { return {false, 0.0f, true, pitch}; }
@@ -65,10 +64,10 @@ void turn_node_step(render::CameraState& camera, SlideshowStep code) {
       camera.pitch = camera.pitch > SLIDESHOW_THRESHOLD ? PITCH_LEVEL : -SLIDESHOW_PITCH;
       break;
   }
-  if (camera.yaw > YAW_TOP) {
+  if (camera.yaw > render::YAW_WRAP) {
     camera.yaw = 0.0f;
   } else if (camera.yaw < 0.0f) {
-    camera.yaw = YAW_TOP;
+    camera.yaw = render::YAW_WRAP;
   }
 }
 

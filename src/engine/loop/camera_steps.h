@@ -34,7 +34,7 @@ bool turn_camera(Engine& engine, KeyAction action, KeyLayout layout);
 
 enum SlideshowStep : uint8_t { STEP_LEFT = 1, STEP_RIGHT = 2, STEP_UP = 3, STEP_DOWN = 4 };
 
-// An edge click in slideshow mode. The yaw is put back into 0..6.28 by setting, not wrapping.
+// An edge click in slideshow mode. The yaw is put back into 0..YAW_WRAP by setting, not wrapping.
 void turn_node_step(render::CameraState& camera, SlideshowStep code);
 
 }  // namespace quorin

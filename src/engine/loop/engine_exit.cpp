@@ -1,6 +1,7 @@
 #include "engine/loop/engine_exit.h"
 
 #include "audio/channel_ops.h"
+#include "audio/channel_roles.h"
 #include "base/log.h"
 #include "engine/loop/waiting.h"
 #include "engine/scene/view_switch.h"
@@ -21,7 +22,7 @@ void write_back_settings(const Engine& engine) {
 
 void terminate_engine(Engine& engine) {
   if (!engine.engine_flags.quit_requested) {
-    switch_view(engine, TYPE_ZOOM, "black");
+    switch_to_black(engine);
     wait_seconds(engine, 1.0);
   }
   write_back_settings(engine);
@@ -38,7 +39,7 @@ void abort_to_menu(Engine& engine) {
   engine.menu_state.aborted = true;
   engine.menu_state.game_running = false;
   audio::SharedMixer& mixer = engine_mixer(engine);
-  for (uint64_t channel = 1; channel < audio::CHANNEL_COUNT; ++channel) {
+  for (uint64_t channel = sound::CHANNEL_FIRST; channel <= sound::CHANNEL_LAST; ++channel) {
     if (audio::is_sound_loaded(mixer, channel)) audio::free_sound(mixer, channel);
   }
   show_menu(engine);

@@ -5,7 +5,7 @@
 #include "engine/saving/quick_saves.h"
 #include "engine/scene/click_actions.h"
 #include "engine/scene/fade_capture.h"
-#include "engine/screens/inventory_screen.h"
+#include "engine/screens/inventory.h"
 #include "engine/screens/journal.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/option_actions.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/fade_capture.h"
 #include "engine/scene/slideshow_edges.h"
 #include "engine/scene/view_switch.h"
-#include "engine/screens/inventory_screen.h"
+#include "engine/screens/inventory.h"
 #include "engine/screens/journal.h"
 #include "engine/screens/main_menu.h"
 #include "engine/screens/menu_hit_test.h"

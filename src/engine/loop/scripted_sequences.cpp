@@ -9,6 +9,7 @@
 #include "engine/sound/feedback.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
+#include "engine/state/wait_pointer.h"
 #include "world/world_ops.h"
 
 #include <array>
@@ -23,7 +24,6 @@ namespace {
 constexpr float FULL_TURN = 6.2831855f;
 constexpr float TURN_RATE = 0.01f;
 constexpr float HALF_TURN = 3.14f;
-constexpr float DIRECTION_2_HIGH_YAW = 6.28f;
 constexpr float MUSIC_DUCK = 0.25f;
 constexpr uint32_t LAST_MUSIC_CHANNEL = 7;
 
@@ -47,7 +47,7 @@ void turn_animated(Engine& engine, int32_t direction, LookTarget target) {
   render::CameraState& camera = engine.camera;
   camera.yaw = std::fmod(camera.yaw, FULL_TURN);
   if (camera.yaw < 0.0f) camera.yaw += FULL_TURN;
-  if (direction == 2 && camera.yaw >= HALF_TURN) target.yaw = DIRECTION_2_HIGH_YAW;
+  if (direction == 2 && camera.yaw >= HALF_TURN) target.yaw = render::YAW_WRAP;
 
   bool& locked = engine.engine_flags.input_locked;
   const bool was_locked = locked;

@@ -6,6 +6,7 @@
 #include "engine/loop/key_commands.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
+#include "engine/state/wait_pointer.h"
 
 #include <chrono>
 
@@ -65,19 +66,6 @@ void wait_for_channel(Engine& engine, uint32_t channel) {
 
 void play_effect_waiting(Engine& engine, uint32_t channel, std::string_view file, bool wait, bool loop) {
   if (play_effect(engine, channel, file, loop) && wait) wait_for_channel(engine, channel);
-}
-
-WaitPointer::WaitPointer(Engine& engine) : engine_(engine), on_(engine.settings.wait_cursor) {
-  if (!on_) return;
-  engine_.engine_flags.waiting = true;
-  engine_.cursor_code = CURSOR_WAIT;
-}
-
-WaitPointer::~WaitPointer() {
-  if (!on_) return;
-  engine_.engine_flags.waiting = false;
-  const uint64_t item = engine_.world.held_item;
-  engine_.cursor_code = item != 0 ? static_cast<uint32_t>(CURSOR_ITEM_BASE + item) : CURSOR_DEFAULT;
 }
 
 void wait_seconds(Engine& engine, double seconds) {

@@ -21,20 +21,6 @@ void wait_for_channel(Engine& engine, uint32_t channel);
 // qrFXPlayEx: play_effect, then with `wait` wait_for_channel.
 void play_effect_waiting(Engine& engine, uint32_t channel, std::string_view file, bool wait, bool loop);
 
-// The wait pointer for as long as it lives, when the wait-cursor switch is on as it starts; then the
-// held item's pointer, or the default one.
-class WaitPointer {
- public:
-  explicit WaitPointer(Engine& engine);
-  ~WaitPointer();
-  WaitPointer(const WaitPointer&) = delete;
-  WaitPointer& operator=(const WaitPointer&) = delete;
-
- private:
-  Engine& engine_;
-  bool on_;
-};
-
 // qrSleep and the engine's own pauses. A skip stops and rewinds the effects channels 14 to 17.
 void wait_seconds(Engine& engine, double seconds);
 

@@ -13,8 +13,6 @@
 namespace quorin {
 namespace {
 
-constexpr int32_t SWITCH_ZOOM = 2002;
-constexpr int32_t SWITCH_ZOOM_OUT = 32;
 constexpr double BLACK_SECONDS = 1.0;
 
 }  // namespace
@@ -37,7 +35,7 @@ bool quick_load(Engine& engine, const std::function<void()>& transition) {
     if (transition) transition();
     engine.world.held_item = 0;
     engine.cursor_code = CURSOR_DEFAULT;
-    for (uint32_t ch = 1; ch <= sound::CHANNEL_LAST; ++ch) free_channel(engine, ch);
+    for (uint32_t ch = sound::CHANNEL_FIRST; ch <= sound::CHANNEL_LAST; ++ch) free_channel(engine, ch);
     engine.menu_state.game_running = true;
   });
   show_feedback(engine, loaded ? "Game loaded" : "Could not load the game");
@@ -47,10 +45,9 @@ bool quick_load(Engine& engine, const std::function<void()>& transition) {
 void quick_load_behind_black(Engine& engine) {
   quick_load(engine, [&engine] {
     audio::SharedMixer& mixer = engine_mixer(engine);
-    for (uint32_t channel = 1; channel <= sound::CHANNEL_LAST; ++channel) audio::fade_out_sound(mixer, channel, 1);
-    switch_view(engine, SWITCH_ZOOM, "black");
-    if (engine.loop_hooks.wait_seconds) engine.loop_hooks.wait_seconds(engine, BLACK_SECONDS);
-    switch_view(engine, SWITCH_ZOOM_OUT, "");
+    for (uint32_t channel = sound::CHANNEL_FIRST; channel <= sound::CHANNEL_LAST; ++channel)
+      audio::fade_out_sound(mixer, channel, 1);
+    pass_through_black(engine, BLACK_SECONDS);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "gfx/quad_types.h"
 #include "render/camera_projection.h"
 #include "script/lua_call.h"
+#include "world/world_ops.h"
 
 #include <optional>
 #include <string>
@@ -77,8 +78,11 @@ void close_overlay(Engine& engine) {
   play_fx(engine, sound);
 }
 
-void run_click(Engine& engine, int32_t click_kind, const std::string& arg, const std::string& sound) {
-  switch (click_kind) {
+void play_voice(Engine& engine, const std::string& sound) { play_on_channel(engine, CHANNEL_VOICE, sound); }
+
+// What a spot click or an item reaction runs; only a click may switch the view.
+void run_action(Engine& engine, int32_t kind, const std::string& arg, const std::string& sound, bool may_switch) {
+  switch (kind) {
     case CLICK_TEXT:
       show_feedback(engine, arg);
       break;
@@ -92,11 +96,11 @@ void run_click(Engine& engine, int32_t click_kind, const std::string& arg, const
     case TYPE_NODE:
     case TYPE_ZOOM:
     case TYPE_OVERLAY:
-      switch_view(engine, click_kind, arg);
+      if (may_switch) switch_view(engine, kind, arg);
       break;
     case CLICK_TEXT_VOICE:
       show_feedback(engine, arg);
-      play_effect(engine, CHANNEL_VOICE, sound, false);
+      play_voice(engine, sound);
       break;
     default:
       break;
@@ -135,10 +139,8 @@ void act_on_spot(Engine& engine, uint64_t id, bool click) {
   const std::string arg = spot.click_arg;
   const std::string sound = spot.click_sound;
   log::debug(log::Target::Engine, "Clicked on {}", spot.name);
-  run_click(engine, click_kind, arg, sound);
+  run_action(engine, click_kind, arg, sound, true);
 }
-
-void play_voice(Engine& engine, const std::string& sound) { play_on_channel(engine, CHANNEL_VOICE, sound); }
 
 }  // namespace
 
@@ -183,21 +185,7 @@ void handle_scene_pointer(Engine& engine, float x, float y, bool click) {
 }
 
 void run_spot_reaction(Engine& engine, const Reaction& reaction) {
-  switch (reaction.kind) {
-    case CLICK_TEXT:
-      show_feedback(engine, reaction.arg);
-      break;
-    case CLICK_LUA:
-      call_lua_function(engine.L(), reaction.arg);
-      resolve_current_ids(engine);
-      break;
-    case CLICK_TEXT_VOICE:
-      show_feedback(engine, reaction.arg);
-      play_voice(engine, reaction.sound);
-      break;
-    default:
-      break;
-  }
+  run_action(engine, reaction.kind, reaction.arg, reaction.sound, false);
 }
 
 void show_item_refusal(Engine& engine, uint64_t item) {
@@ -213,7 +201,7 @@ void set_on_click(Engine& engine, int32_t kind, std::string_view arg, std::strin
   World& world = engine.world;
   const uint64_t id = world.bound(TYPE_SPOT);
   if (id == 0 || id >= world.spots.size()) {
-    report_failure("qrOnClick", Error(fmt::format("type {} not bound", static_cast<uint32_t>(TYPE_SPOT))));
+    report_failure("qrOnClick", not_bound(TYPE_SPOT));
     return;
   }
   Spot& spot = world.spots[id];

@@ -63,7 +63,7 @@ void render_frame(Engine& engine, bool present) {
   state.settings = &engine.settings;
   state.camera = &engine.camera;
   state.fov = engine.fov;
-  state.fade = {engine.fade_state.fade_alpha, engine.fade_state.fade_active};
+  state.fade = engine.fade_state;
   state.sky = {engine.ambience_blend, engine.ambience_ids, engine.sky_dome};
   state.fx.now = engine.clock_now();
   state.fx.lightning_start = engine.render_fx.lightning_start;
@@ -93,8 +93,7 @@ void render_frame(Engine& engine, bool present) {
   render::step_look(engine.camera, engine.renderer.frame, state);
   const render::FrameAdvance advance = render::compose_frame(engine.renderer.frame, state);
   engine.renderer.boost = advance.boost;
-  engine.fade_state.fade_alpha = advance.fade.fade_alpha;
-  engine.fade_state.fade_active = advance.fade.fade_active;
+  engine.fade_state = advance.fade;
   engine.ambience_blend = advance.sky_blend;
   if (advance.caption) ui::apply_caption_step(engine.caption_state, *advance.caption);
   render::step_face_clocks(state, engine.render_fx.lightning_start, engine.render_fx.flicker_start);

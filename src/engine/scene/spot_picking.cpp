@@ -3,6 +3,7 @@
 #include "engine/state/engine.h"
 #include "options/port_options.h"
 #include "render/camera_projection.h"
+#include "render/logical_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@ namespace {
 
 constexpr float CUBE_HALF = 512.0f;
 constexpr float FACE_EPSILON = 0.000001f;
-// Zoom rectangles are stored in the 800-pixel grid of the original pictures.
-constexpr float ZOOM_SPOT_SCALE = 1.28f;
-constexpr float NARROW_WIDTH = 1024.0f;
-constexpr float STRETCH_X = 1.28125f;
-constexpr float STRETCH_Y = 1.3564453125f;
 
 bool valid(const World& world, ObjectType type, uint64_t id) { return id != 0 && id < object_count(world, type); }
 
@@ -95,8 +91,8 @@ ZoomMapping zoom_mapping(const ZoomFrame& frame) {
     w = gfx::LOGICAL_WIDTH;
     h = render::SCENE_HEIGHT;
   }
-  const float sw = w >= NARROW_WIDTH ? w : w * STRETCH_X;
-  const float sh = w >= NARROW_WIDTH ? h : h * STRETCH_Y;
+  const gfx::Vec2 scene = render::picture_scene_size(w, h);
+  const float sw = scene.x, sh = scene.y;
   const ZoomMapping interface { frame.ui_scale, frame.ui_scale, frame.ui_offset.x, frame.ui_offset.y };
   if (frame.zoom_scale == SCALE_ORIGINAL || !(sw > 0) || !(sh > 0)) return interface;
 
@@ -156,7 +152,7 @@ uint64_t pick_zoom_spot(const World& world, float scene_x, float scene_y) {
   for (const uint64_t id : world.zooms[zoom].spots) {
     if (id >= world.spots.size()) continue;
     const Spot& spot = world.spots[id];
-    if (spot.enabled && inside(spot, scene_x, scene_y, ZOOM_SPOT_SCALE)) return id;
+    if (spot.enabled && inside(spot, scene_x, scene_y, render::ZOOM_SPOT_SCALE)) return id;
   }
   return 0;
 }

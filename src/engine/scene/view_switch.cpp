@@ -8,6 +8,7 @@
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
 #include "engine/state/report_failure.h"
+#include "engine/state/wait_pointer.h"
 #include "gfx/quad_types.h"
 #include "script/lua_call.h"
 #include "world/world_ops.h"
@@ -65,17 +66,8 @@ void switch_room(Engine& engine) {
 // The frame with the wait pointer goes out before the twelve pictures load, so the player sees why
 // the game pauses.
 void show_wait_frame(Engine& engine) {
-  const bool wait_cursor = engine.settings.wait_cursor;
-  if (wait_cursor) {
-    engine.engine_flags.waiting = true;
-    engine.cursor_code = CURSOR_WAIT;
-  }
+  const WaitPointer pointer(engine);
   render_frame(engine, true);
-  if (wait_cursor) {
-    engine.engine_flags.waiting = false;
-    const uint64_t held = engine.world.held_item;
-    engine.cursor_code = held != 0 ? CURSOR_ITEM_BASE + static_cast<uint32_t>(held) : CURSOR_DEFAULT;
-  }
 }
 
 void switch_to_node(Engine& engine) {
@@ -278,6 +270,14 @@ void return_to_previous_view(World& world) {
   if (world.view_state != VIEW_ZOOM) return;
   const Room* room = current_room(world);
   if (room == nullptr || room->zoom_stack.empty()) world.view_state = VIEW_NODE;
+}
+
+void switch_to_black(Engine& engine) { switch_view(engine, TYPE_ZOOM, BLACK_ZOOM); }
+
+void pass_through_black(Engine& engine, double seconds) {
+  switch_to_black(engine);
+  if (engine.loop_hooks.wait_seconds) engine.loop_hooks.wait_seconds(engine, seconds);
+  switch_view(engine, CLICK_ZOOM_OUT, "");
 }
 
 }  // namespace quorin

@@ -15,6 +15,15 @@ struct World;
 // are logged and change nothing.
 void switch_view(Engine& engine, int32_t kind, std::string_view name);
 
+// The all-black zoom that qrInit defines for the engine's own hand-overs.
+inline constexpr std::string_view BLACK_ZOOM = "black";
+
+// Switches to the black zoom.
+void switch_to_black(Engine& engine);
+
+// The black zoom for `seconds` of the loop's wait (none before the loop runs), then out of it again.
+void pass_through_black(Engine& engine, double seconds);
+
 // qrTextureUpdate: index 1..6 a face of the bound node, 2002 the bound zoom, 2004 the bound overlay.
 // With `reload` the picture (and its mask) is loaded again behind a cross-fade; without, only the
 // names change.

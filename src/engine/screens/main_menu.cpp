@@ -22,13 +22,6 @@
 namespace quorin {
 namespace {
 
-constexpr uint32_t FIRST_GAME_CHANNEL = 1;
-constexpr uint32_t LAST_GAME_CHANNEL = 17;
-
-void wait(Engine& engine, double seconds) {
-  if (engine.loop_hooks.wait_seconds) engine.loop_hooks.wait_seconds(engine, seconds);
-}
-
 void build_slot_list(Engine& engine) {
   settle_saves(engine);  // the pages list what is on disk, saves still being written included
   const SlotList list = list_save_slots(engine.settings_folder, &engine.world);
@@ -39,11 +32,9 @@ void build_slot_list(Engine& engine) {
 }
 
 // A cross-fade through the black picture, the way the menu comes and goes.
-void pass_through_black(Engine& engine, double seconds) {
+void fade_through_black(Engine& engine, double seconds) {
   capture_fade_source(engine, false);
-  switch_view(engine, TYPE_ZOOM, "black");
-  wait(engine, seconds);
-  switch_view(engine, CLICK_ZOOM_OUT, "");
+  pass_through_black(engine, seconds);
 }
 
 void drop_menu_music(Engine& engine) {
@@ -89,7 +80,7 @@ void turn_page(Engine& engine, uint32_t page) {
 
 void quit_game(Engine& engine) {
   audio::fade_out_sound(engine_mixer(engine), CHANNEL_MENU_MUSIC, 1);
-  pass_through_black(engine, 2.0);
+  fade_through_black(engine, 2.0);
   drop_menu_music(engine);
   const MenuState& menu = engine.menu_state;
   if (menu.quit_func && !menu.aborted) call_lua_function(engine.L(), *menu.quit_func);
@@ -158,7 +149,7 @@ void load_row(Engine& engine, uint32_t item, uint32_t slot) {
   const bool loaded = load_game(engine, slot, [&engine] {
     leave_menu(engine);
     audio::SharedMixer& mixer = engine_mixer(engine);
-    for (uint32_t ch = FIRST_GAME_CHANNEL; ch <= LAST_GAME_CHANNEL; ++ch) audio::free_sound(mixer, ch);
+    for (uint32_t ch = sound::CHANNEL_FIRST; ch <= sound::CHANNEL_LAST; ++ch) audio::free_sound(mixer, ch);
   });
   if (loaded) {
     menu.game_running = true;
@@ -284,16 +275,16 @@ void show_menu(Engine& engine) {
   build_slot_list(engine);
   if (menu.game_running) {
     audio::SharedMixer& mixer = engine_mixer(engine);
-    for (uint32_t ch = FIRST_GAME_CHANNEL; ch <= LAST_GAME_CHANNEL; ++ch) audio::fade_out_sound(mixer, ch, 1);
+    for (uint32_t ch = sound::CHANNEL_FIRST; ch <= sound::CHANNEL_LAST; ++ch) audio::fade_out_sound(mixer, ch, 1);
   }
-  pass_through_black(engine, 1.0);
+  fade_through_black(engine, 1.0);
   enter_menu_view(engine);
 }
 
 void leave_menu(Engine& engine) {
   MenuState& menu = engine.menu_state;
   audio::fade_out_sound(engine_mixer(engine), CHANNEL_MENU_MUSIC, 1);
-  pass_through_black(engine, 2.0);
+  fade_through_black(engine, 2.0);
   drop_menu_music(engine);
   if (!menu.game_running) {
     engine.ambience_ids[1] = menu.saved_ambience;
@@ -312,7 +303,7 @@ void leave_menu(Engine& engine) {
     world.view_state = saved;
   }
   audio::SharedMixer& mixer = engine_mixer(engine);
-  for (uint32_t ch = FIRST_GAME_CHANNEL; ch <= LAST_GAME_CHANNEL; ++ch) {
+  for (uint32_t ch = sound::CHANNEL_FIRST; ch <= sound::CHANNEL_LAST; ++ch) {
     if (ch != CHANNEL_MENU_MUSIC) audio::fade_in_sound(mixer, ch, 1);
   }
   engine.ambience_ids[1] = menu.saved_ambience;

@@ -5,8 +5,6 @@
 #include "engine/state/report_failure.h"
 #include "world/world_ops.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <string>
@@ -14,8 +12,6 @@
 namespace quorin {
 namespace {
 
-constexpr int32_t KIND_ZOOM_OUT_A = 32;
-constexpr int32_t KIND_ZOOM_OUT_B = 33;
 constexpr int32_t KIND_ROOM_SOUND = 40;
 
 constexpr std::array<uint32_t, 3> TRACK_CHANNELS = {sound::CHANNEL_TRACK, sound::CHANNEL_TRACK_LEFT,
@@ -116,10 +112,10 @@ void track_fade_out(Engine& engine, int32_t seconds) {
 
 void set_scene_sound(Engine& engine, int32_t kind, std::string_view file) {
   World& world = engine.world;
-  if (kind == KIND_ZOOM_OUT_A || kind == KIND_ZOOM_OUT_B || kind == TYPE_ZOOM) {
+  if (kind == CLICK_ZOOM_OUT || kind == CLICK_ZOOM_BACK || kind == TYPE_ZOOM) {
     const uint64_t zoom = world.bound(TYPE_ZOOM);
     if (zoom == 0 || zoom >= world.zooms.size()) {
-      report_failure("qrAudio", Error(fmt::format("type {} not bound", static_cast<uint32_t>(TYPE_ZOOM))));
+      report_failure("qrAudio", not_bound(TYPE_ZOOM));
       return;
     }
     (kind == TYPE_ZOOM ? world.zooms[zoom].zoom_in_sound : world.zooms[zoom].zoom_out_sound) = std::string(file);

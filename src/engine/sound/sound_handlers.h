@@ -1,8 +1,10 @@
 // Music tracks, effects, voices and the sounds of rooms and zooms.
 //
-// Nothing is kept here: what plays lives in the mixer's channels, whose roles are fixed below. Every
+// Nothing is kept here: what plays lives in the mixer's channels, whose roles are fixed in audio/channel_roles.h. Every
 // file is read through the engine's asset source (the mounted archive, else loose files).
 #pragma once
+
+#include "audio/channel_roles.h"
 
 #include <cstdint>
 #include <string_view>
@@ -10,19 +12,6 @@
 namespace quorin {
 
 struct Engine;
-
-namespace sound {
-inline constexpr uint32_t CHANNEL_TRACK = 1;       // a track's main file
-inline constexpr uint32_t CHANNEL_TRACK_LEFT = 2;  // its side files, with SURROUND on
-inline constexpr uint32_t CHANNEL_TRACK_RIGHT = 3;
-inline constexpr uint32_t CHANNEL_MENU_MUSIC = 7;
-inline constexpr uint32_t CHANNEL_FOOTSTEP = 8;
-inline constexpr uint32_t CHANNEL_VOICE = 13;
-inline constexpr uint32_t CHANNEL_ZOOM = 14;      // zoom-in and zoom-out sounds
-inline constexpr uint32_t CHANNEL_FX_FIRST = 14;  // the pool of play_fx
-inline constexpr uint32_t CHANNEL_FX_LAST = 17;
-inline constexpr uint32_t CHANNEL_LAST = 17;
-}  // namespace sound
 
 // qrAudio: 40 the current room's sound, 2002 the bound zoom's zoom-in sound, 32 or 33 its zoom-out.
 void set_scene_sound(Engine& engine, int32_t kind, std::string_view file);

@@ -1,11 +1,11 @@
-// The cross-fade from the captured picture.
+// The cross-fade from the captured picture: the engine keeps the progress that each composed frame
+// hands back.
 #pragma once
+
+#include "render/panorama_layers.h"
 
 namespace quorin {
 
-struct FadeState {
-  float fade_alpha = 0.0f;  // where the fade starts: 0 a full fade, 0.75 a short one
-  bool fade_active = false;
-};
+using FadeState = render::FadeProgress;
 
 }  // namespace quorin

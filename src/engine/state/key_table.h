@@ -30,8 +30,8 @@ enum class KeyAction : uint8_t {
   SKIP,
 };
 
-// The port option KEYS: the modern layout, or the ORIGINAL one with its quirks (Up turns right,
-// Right looks up) kept because players of the ORIGINAL key layout expect them.
+// The port option KEYS: the modern layout, or the ORIGINAL one, kept with its quirks (Up turns
+// right, Right looks up).
 enum class KeyLayout : uint8_t { MODERN, ORIGINAL };
 
 KeyLayout key_layout(const PortOptions& po);

@@ -1,10 +1,10 @@
 // A quit from the window or a signal on a live engine: the settings are written back, and a script
 // that never returns is ended so that the game still closes.
 #include "engine/api/quit_watch.h"
+#include "engine/engine_fixture.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/input_handling.h"
 #include "engine/loop/key_commands.h"
-#include "engine_fixture.h"
 #include "platform/key_code.h"
 
 #include <chrono>

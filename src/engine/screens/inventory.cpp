@@ -1,4 +1,4 @@
-#include "engine/screens/inventory_screen.h"
+#include "engine/screens/inventory.h"
 
 #include "base/log.h"
 #include "engine/scene/click_actions.h"
@@ -7,6 +7,7 @@
 #include "engine/sound/feedback.h"
 #include "engine/state/engine.h"
 #include "engine/state/report_failure.h"
+#include "engine/state/wait_pointer.h"
 #include "render/inventory_screen.h"
 #include "world/world_ops.h"
 
@@ -50,7 +51,7 @@ void pick_up(Engine& engine, uint64_t item) {
     return;
   }
   engine.world.held_item = item;
-  engine.cursor_code = CURSOR_ITEM_BASE + static_cast<uint32_t>(item);
+  engine.cursor_code = hand_pointer(item);
   engine.cursor_state = render::CURSOR_STATE_HOLDING;
   show_hint(engine, HINT_PICK);
 }

@@ -3,7 +3,7 @@
 #include "base/file_io.h"
 #include "engine/engine_fixture.h"
 #include "engine/loop/pointer_routing.h"
-#include "engine/screens/inventory_screen.h"
+#include "engine/screens/inventory.h"
 #include "engine/screens/journal.h"
 #include "engine/sound/sound_handlers.h"
 #include "vorbis_writer/vorbis_writer.h"

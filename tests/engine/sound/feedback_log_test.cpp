@@ -1,5 +1,5 @@
 // What the player is shown as a feedback line reaches the log, so automated runs can read it.
-#include "headless_fixture.h"
+#include "engine/headless_fixture.h"
 
 namespace quorin {
 namespace {

@@ -2,9 +2,9 @@
 // what each leaves in the mixer's channels, the world and the log.
 #include "audio/channel_ops.h"
 #include "base/file_io.h"
+#include "engine/engine_fixture.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/sound/sound_handlers.h"
-#include "engine_fixture.h"
 #include "vorbis_writer/vorbis_writer.h"
 
 #include <sys/stat.h>

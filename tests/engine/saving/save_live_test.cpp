@@ -2,10 +2,10 @@
 // quick save and load with their feedback, the new-game snapshot and item icons.
 #include "audio/channel_ops.h"
 #include "base/file_io.h"
+#include "engine/engine_fixture.h"
 #include "engine/saving/game_saves.h"
 #include "engine/saving/quick_saves.h"
 #include "engine/screens/main_menu.h"
-#include "engine_fixture.h"
 #include "save/save_writer.h"
 #include "vorbis_writer/vorbis_writer.h"
 

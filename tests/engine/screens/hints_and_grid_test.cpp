@@ -1,6 +1,6 @@
 // Hints and the inventory grid's hit test, on the game state alone.
 #include "engine/headless_fixture.h"
-#include "engine/screens/inventory_screen.h"
+#include "engine/screens/inventory.h"
 
 namespace quorin {
 namespace {

@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "engine/api/script_startup.h"
 #include "engine/api/test_hooks.h"
+#include "engine/engine_fixture.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/input_handling.h"
 #include "engine/loop/key_commands.h"
@@ -12,7 +13,6 @@
 #include "engine/saving/game_saves.h"
 #include "engine/scene/render_frame.h"
 #include "engine/scene/texture_loading.h"
-#include "engine_fixture.h"
 #include "imgload/decode_image.h"
 #include "render/frame_composer.h"
 

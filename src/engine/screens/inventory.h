@@ -1,4 +1,4 @@
-// The inventory screen, item definitions and hints.
+// The inventory: opening and closing it, picking up and using items, item definitions and hints.
 #pragma once
 
 #include <cstdint>

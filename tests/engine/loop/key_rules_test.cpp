@@ -1,9 +1,9 @@
 // The rules behind the keys and the scripted camera turn that need no device: option keys and their
 // feedback lines, the two camera tables, slideshow steps, the turn's step, and choice lists.
+#include "engine/headless_fixture.h"
 #include "engine/loop/camera_steps.h"
 #include "engine/loop/scripted_sequences.h"
 #include "engine/screens/option_actions.h"
-#include "headless_fixture.h"
 
 #include <cmath>
 
@@ -71,7 +71,7 @@ TEST_F(KeyRules, CameraTablesOfBothLayouts) {
   const Case cases[] = {
       {"A", letter_key('A'), 0, left, left},
       {"Left", KEY_LEFT, 0, left, left},
-      {"Num4", numpad_key(4), 0, left, right},  // the original layout turns right on Num4
+      {"Num4", numpad_key(4), 0, left, right},  // the ORIGINAL key layout turns right on Num4
       {"D", letter_key('D'), 0, right, right},
       {"Right", KEY_RIGHT, 0, right, up},  // and looks up on Right
       {"Num6", numpad_key(6), 0, right, std::nullopt},

@@ -1,5 +1,5 @@
 // qrGet, qrSet, qrEnable, qrDisable and the inline functions, on the game state alone.
-#include "headless_fixture.h"
+#include "engine/headless_fixture.h"
 
 namespace quorin {
 namespace {

@@ -1,6 +1,6 @@
 // The world-definition functions driven from Lua on the world alone: their error lines and the world
 // they leave.
-#include "headless_fixture.h"
+#include "engine/headless_fixture.h"
 
 namespace quorin {
 namespace {

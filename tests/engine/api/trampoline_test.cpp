@@ -1,5 +1,5 @@
 // The qr closures on a real engine: argument reading, the one result, failures and ownership.
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 #include "engine/api/api_table.h"
 

@@ -2,13 +2,13 @@
 // the mixer's channels and the log show afterwards.
 #include "audio/channel_ops.h"
 #include "base/file_io.h"
+#include "engine/engine_fixture.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/input_handling.h"
 #include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/loop/scripted_sequences.h"
 #include "engine/sound/sound_handlers.h"
-#include "engine_fixture.h"
 #include "theora_writer/theora_writer.h"
 #include "vorbis_writer/vorbis_writer.h"
 
@@ -58,10 +58,10 @@ TEST_F(SequenceTest, CameraKeysStepBehindAShortCrossFade) {
       {"modern Up then Down", true, {KEY_UP, KEY_DOWN}, 0, pi, 0},
       {"modern Down twice from 0.5", true, {KEY_DOWN, KEY_DOWN}, 0.5f, pi, -1.25f},
       {"modern Num1", true, {numpad_key(1)}, 0, 1.5715927f, 0},
-      {"original Up", false, {KEY_UP}, 0.2f, 4.7115927f, 0.2f},
-      {"original Right", false, {KEY_RIGHT}, 0, pi, 1.25f},
-      {"original Num4", false, {numpad_key(4)}, 0, 4.7115927f, 0},
-      {"original Num6", false, {numpad_key(6)}, 0, pi, 0},
+      {"ORIGINAL Up", false, {KEY_UP}, 0.2f, 4.7115927f, 0.2f},
+      {"ORIGINAL Right", false, {KEY_RIGHT}, 0, pi, 1.25f},
+      {"ORIGINAL Num4", false, {numpad_key(4)}, 0, 4.7115927f, 0},
+      {"ORIGINAL Num6", false, {numpad_key(6)}, 0, pi, 0},
   };
   for (const Case& c : cases) {
     engine().settings.port.KEYS = c.modern;

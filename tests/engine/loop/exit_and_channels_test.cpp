@@ -1,5 +1,5 @@
 // The engine functions that need the devices: effect channels, qrTerminate and qrAbort.
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 #include "audio/channel_ops.h"
 
