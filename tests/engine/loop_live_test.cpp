@@ -265,6 +265,32 @@ TEST_F(LoopTest, TimersTickOncePerWholeSecondWithoutCatchingUp) {
   EXPECT_EQ(engine().frame_counter, 3u);
 }
 
+TEST_F(LoopTest, RunsThatTakePicturesOrReplayInputStepOneSixtiethAFrame) {
+  struct Case {
+    const char* name;
+    LaunchOptions options;
+    float step;  // after a frame that took 100 ms
+  };
+  LaunchOptions shot, snap, input, exec;
+  shot.shot = SnapRequest{50, "x.png"};
+  snap.snaps = {SnapRequest{50, "y.png"}};
+  input.input_events = parse_test_inputs("50:move:1,1");
+  exec.exec_lua = "x = 1";
+  const Case cases[] = {{"--shot", shot, 1.0f},
+                        {"--snap", snap, 1.0f},
+                        {"--input", input, 1.0f},
+                        {"--exec alone", exec, 6.0f},
+                        {"a player's run", {}, 6.0f}};
+  for (const Case& c : cases) {
+    start(c.options);
+    use_fake_clock();
+    world().view_state = VIEW_NODE;
+    FakeClock::now += 100ms;
+    frame_tick(engine());
+    EXPECT_FLOAT_EQ(engine().frame_step, c.step) << c.name;
+  }
+}
+
 TEST_F(LoopTest, TheGrabPinsThePointerToTheSceneCentre) {
   Engine& e = engine();
   e.world.view_state = VIEW_NODE;
