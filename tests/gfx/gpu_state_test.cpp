@@ -214,7 +214,7 @@ TEST_F(Slots, BadPicturesAndSlotNumbersAreRefused) {
   EXPECT_FALSE(frame().slots[64].filled);
   EXPECT_TRUE(log.contains("ERROR quorin::gfx picture for texture slot 64 has 12 bytes, not the 16 of 2x2 pixels"));
 
-  const uint32_t too_wide = uint32_t(state().gl->max_texture_size()) + 1;
+  const uint32_t too_wide = uint32_t(gl().max_texture_size()) + 1;
   const std::vector<uint8_t> wide(size_t{too_wide} * 4, 255);
   EXPECT_FALSE(upload_texture(state(), 65, {wide, too_wide, 1}));
   EXPECT_FALSE(frame().slots[65].filled);
