@@ -1,7 +1,7 @@
 // save_game on a live engine holding a game-sized world: gathering from the engine, the text and
 // the durable write (temporary file, fsync, rename, folder sync), as the autosave pays for it.
 #include "engine/api/api_table.h"
-#include "engine/screens/save_slots.h"
+#include "engine/saving/game_saves.h"
 #include "engine/state/engine.h"
 #include "engine/state/engine_startup.h"
 #include "game_sized_save.h"

@@ -1,8 +1,8 @@
 // The rules behind the keys and the scripted camera turn that need no device: option keys and their
 // feedback lines, the two camera tables, slideshow steps, the turn's step, and choice lists.
 #include "engine/loop/camera_steps.h"
-#include "engine/loop/key_commands.h"
 #include "engine/loop/scripted_sequences.h"
+#include "engine/screens/option_actions.h"
 #include "headless_fixture.h"
 
 #include <cmath>
@@ -47,14 +47,14 @@ TEST_F(KeyRules, OptionKeysStepTheirSettingAndSayWhatItBecame) {
   for (const Case& c : cases) {
     c.before(engine().settings);
     testing::LogCapture log;
-    EXPECT_TRUE(option_key(engine(), c.key)) << c.name;
+    EXPECT_TRUE(option_action(engine(), key_action(c.key, engine().settings.port))) << c.name;
     EXPECT_TRUE(c.after(engine().settings)) << c.name;
     const std::vector<std::string> expected =
         c.feedback ? std::vector<std::string>{std::string("feedback: ") + c.feedback} : std::vector<std::string>{};
     EXPECT_EQ(engine_lines(log, "DEBUG"), expected) << c.name;
   }
   for (KeyCode other : {function_key(3), function_key(5), function_key(7), function_key(11), KEY_ESCAPE, KEY_TAB}) {
-    EXPECT_FALSE(option_key(engine(), other)) << int(other);
+    EXPECT_FALSE(option_action(engine(), key_action(other, engine().settings.port))) << int(other);
   }
 }
 
@@ -92,8 +92,9 @@ TEST_F(KeyRules, CameraTablesOfBothLayouts) {
     return !a || (a->yaw_on == b->yaw_on && a->dyaw == b->dyaw && a->pitch_on == b->pitch_on && a->pitch == b->pitch);
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(same(modern_camera_step(c.key, c.pitch), c.modern)) << c.name;
-    EXPECT_TRUE(same(original_camera_step(c.key), c.original)) << c.name;
+    const auto step = [&c](KeyLayout layout) { return camera_step(camera_key_action(c.key, layout), layout, c.pitch); };
+    EXPECT_TRUE(same(step(KeyLayout::MODERN), c.modern)) << c.name;
+    EXPECT_TRUE(same(step(KeyLayout::ORIGINAL), c.original)) << c.name;
   }
 }
 

@@ -2,7 +2,8 @@
 // quick save and load with their feedback, the new-game snapshot and item icons.
 #include "audio/channel_ops.h"
 #include "base/file_io.h"
-#include "engine/screens/save_slots.h"
+#include "engine/saving/game_saves.h"
+#include "engine/saving/quick_saves.h"
 #include "engine_fixture.h"
 #include "vorbis_writer/vorbis_writer.h"
 

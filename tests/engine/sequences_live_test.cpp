@@ -67,7 +67,7 @@ TEST_F(SequenceTest, CameraKeysStepBehindAShortCrossFade) {
     engine().camera.pitch = c.pitch;
     engine().fade_state = {};
     engine().engine_flags.input_locked = true;  // a qrLock: every step's capture ends it
-    for (KeyCode key : c.keys) handle_key(engine(), key);
+    for (KeyCode key : c.keys) key_down(engine(), key);
     EXPECT_FLOAT_EQ(engine().camera.yaw, c.want_yaw) << c.name;
     EXPECT_FLOAT_EQ(engine().camera.pitch, c.want_pitch) << c.name;
     const bool stepped = c.want_yaw != pi || c.want_pitch != c.pitch || c.keys.size() > 1;
@@ -101,7 +101,7 @@ TEST_F(SequenceTest, EscapeBacksOutOfTheViewItCameIn) {
     world().held_item = 1;
     engine().cursor_code = 65;
     engine().fade_state = {};
-    handle_key(engine(), KEY_ESCAPE);
+    key_down(engine(), KEY_ESCAPE);
     EXPECT_EQ(world().view_state, c.want_view) << c.view;
     EXPECT_EQ(world().held_item, 0u) << c.view;
     EXPECT_EQ(engine().cursor_code, 19u) << c.view;
@@ -114,24 +114,24 @@ TEST_F(SequenceTest, EscapeBacksOutOfTheViewItCameIn) {
   EXPECT_EQ(channel(14).name, "shut.ogg");  // only the overlay has a close sound
 
   world().view_state = VIEW_NODE;
-  handle_key(engine(), KEY_ESCAPE);  // no menu takes Escape: the game ends
+  key_down(engine(), KEY_ESCAPE);  // no menu takes Escape: the game ends
   EXPECT_TRUE(engine().engine_flags.quit_requested);
 }
 
 TEST_F(SequenceTest, QuickSaveIsRefusedUnderTheMenuAndQuickLoadNeedsAFile) {
   testing::LogCapture log;
   world().view_state = VIEW_MENU;
-  handle_key(engine(), function_key(5));
+  key_down(engine(), function_key(5));
   world().view_state = VIEW_NODE;
   engine().menu_state.prompt_open = true;
-  handle_key(engine(), function_key(5));
-  handle_key(engine(), function_key(7));  // no quick save on disk
+  key_down(engine(), function_key(5));
+  key_down(engine(), function_key(7));  // no quick save on disk
   EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
 
   const auto quick = engine().settings_folder / "quorin.011";
   ASSERT_TRUE(write_file_atomically(quick, "{\"label\":").ok());
   world().view_state = VIEW_ZOOM;
-  handle_key(engine(), function_key(7));
+  key_down(engine(), function_key(7));
   EXPECT_TRUE(log.contains_fragment("ERROR quorin::engine Could not load game: ")) << log.lines()[0];
   EXPECT_TRUE(log.contains("DEBUG quorin::engine feedback: Could not load the game"));
   // Refused before anything changed: no black screen, the prompt still up.

@@ -5,8 +5,8 @@
 #include "bytecode/chunk_converter.h"
 #include "engine/api/engine_ref.h"
 #include "engine/loop/screenshot.h"
+#include "engine/saving/quick_saves.h"
 #include "engine/scene/render_frame.h"
-#include "engine/screens/save_slots.h"
 #include "engine/state/engine.h"
 
 #include <algorithm>

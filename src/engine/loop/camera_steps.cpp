@@ -14,31 +14,27 @@ constexpr float SLIDESHOW_PITCH = 1.0f;
 constexpr float SLIDESHOW_THRESHOLD = 0.5f;
 constexpr float YAW_TOP = 6.28f;
 
-constexpr KeyCode KEY_W = letter_key('W'), KEY_S = letter_key('S'), KEY_D = letter_key('D');
-
 CameraStep turn(float dyaw) { return {true, dyaw, false, 0.0f}; }
 CameraStep tilt(float pitch) { return {false, 0.0f, true, pitch}; }
 
 }  // namespace
 
-std::optional<CameraStep> modern_camera_step(KeyCode key, float pitch) {
-  if (key == KEY_A || key == KEY_LEFT || key == numpad_key(4)) return turn(-KEY_YAW_STEP);
-  if (key == KEY_D || key == KEY_RIGHT || key == numpad_key(6)) return turn(KEY_YAW_STEP);
-  if (key == KEY_S || key == KEY_DOWN || key == numpad_key(2))
-    return tilt(pitch > LEVEL_THRESHOLD ? PITCH_LEVEL : PITCH_DOWN);
-  if (key == KEY_W || key == KEY_UP || key == numpad_key(8))
-    return tilt(pitch < -LEVEL_THRESHOLD ? PITCH_LEVEL : PITCH_UP);
-  if (key == KEY_SPACE || key == numpad_key(5)) return tilt(PITCH_LEVEL);
-  return std::nullopt;
-}
-
-std::optional<CameraStep> original_camera_step(KeyCode key) {
-  if (key == KEY_A || key == KEY_LEFT || key == numpad_key(1)) return turn(-KEY_YAW_STEP);
-  if (key == KEY_D || key == KEY_UP || key == numpad_key(4)) return turn(KEY_YAW_STEP);
-  if (key == KEY_W || key == KEY_RIGHT) return tilt(PITCH_UP);
-  if (key == KEY_S || key == KEY_DOWN) return tilt(PITCH_DOWN);
-  if (key == KEY_SPACE || key == numpad_key(5)) return tilt(PITCH_LEVEL);
-  return std::nullopt;
+std::optional<CameraStep> camera_step(KeyAction action, KeyLayout layout, float pitch) {
+  const bool levels_first = layout == KeyLayout::MODERN;
+  switch (action) {
+    case KeyAction::TURN_LEFT:
+      return turn(-KEY_YAW_STEP);
+    case KeyAction::TURN_RIGHT:
+      return turn(KEY_YAW_STEP);
+    case KeyAction::LOOK_DOWN:
+      return tilt(levels_first && pitch > LEVEL_THRESHOLD ? PITCH_LEVEL : PITCH_DOWN);
+    case KeyAction::LOOK_UP:
+      return tilt(levels_first && pitch < -LEVEL_THRESHOLD ? PITCH_LEVEL : PITCH_UP);
+    case KeyAction::LOOK_LEVEL:
+      return tilt(PITCH_LEVEL);
+    default:
+      return std::nullopt;
+  }
 }
 
 void apply_camera_step(Engine& engine, const CameraStep& step) {
@@ -47,8 +43,8 @@ void apply_camera_step(Engine& engine, const CameraStep& step) {
   if (step.pitch_on) engine.camera.pitch = step.pitch;
 }
 
-bool turn_camera_by_key(Engine& engine, KeyCode key) {
-  const std::optional<CameraStep> step = modern_camera_step(key, engine.camera.pitch);
+bool turn_camera(Engine& engine, KeyAction action, KeyLayout layout) {
+  const std::optional<CameraStep> step = camera_step(action, layout, engine.camera.pitch);
   if (!step) return false;
   apply_camera_step(engine, *step);
   return true;

@@ -1,7 +1,7 @@
 // Quarter-turn camera steps by key or gamepad, and the slideshow's eighth-turn edge steps.
 #pragma once
 
-#include "platform/key_code.h"
+#include "engine/state/key_table.h"
 #include "render/camera_state.h"
 
 #include <cstdint>
@@ -22,16 +22,15 @@ struct CameraStep {
   float pitch = 0.0f;
 };
 
-// The modern key table, which levels a tilted camera before tilting it the other way.
-std::optional<CameraStep> modern_camera_step(KeyCode key, float pitch);
-// The original game's table, kept with its quirks (Up turns right, Right looks up).
-std::optional<CameraStep> original_camera_step(KeyCode key);
+// The step of a camera action; none for any other action. The modern layout levels a tilted camera
+// before tilting it the other way, the ORIGINAL one tilts straight to the end.
+std::optional<CameraStep> camera_step(KeyAction action, KeyLayout layout, float pitch);
 
 // Starts a short cross-fade from the current picture, then moves the camera. The yaw is not wrapped.
 void apply_camera_step(Engine& engine, const CameraStep& step);
 
-// A key of the modern table (also the gamepad's turns): true when it was one and the step was taken.
-bool turn_camera_by_key(Engine& engine, KeyCode key);
+// A camera action (also the gamepad's turns): true when it was one and the step was taken.
+bool turn_camera(Engine& engine, KeyAction action, KeyLayout layout);
 
 enum SlideshowStep : uint8_t { STEP_LEFT = 1, STEP_RIGHT = 2, STEP_UP = 3, STEP_DOWN = 4 };
 

@@ -1,7 +1,7 @@
 #include "engine/loop/frame_tick.h"
 
 #include "base/log.h"
-#include "engine/loop/input_handling.h"
+#include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/loop/screenshot.h"
 #include "engine/scene/click_actions.h"

@@ -4,42 +4,15 @@
 #include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/state/engine.h"
-#include "platform/key_code.h"
 
 #include <algorithm>
-#include <array>
 
 namespace quorin {
 namespace {
 
-constexpr KeyCode KEY_H = letter_key('H');
-
-// Gamepad turn codes 0..3: left, right, up, down.
-constexpr std::array<uint8_t, 4> PAD_TURN_KEYS = {80, 81, 82, 79};
-
 uint8_t pointer_button(uint8_t code) { return code == BUTTON_LEFT ? POINTER_LEFT : POINTER_RIGHT; }
 
 }  // namespace
-
-void key_down(Engine& engine, uint8_t key) {
-  const PortOptions& po = engine.settings.port;
-  if (key == KEY_TAB && po.HOTSPOT_KEY) {
-    engine.hotspot_key_held = true;
-  } else if (key == KEY_H && po.HISTORY) {
-    engine.history_key_held = true;
-  } else {
-    handle_key(engine, key);
-  }
-}
-
-void key_up(Engine& engine, uint8_t key) {
-  const PortOptions& po = engine.settings.port;
-  if (key == KEY_TAB && po.HOTSPOT_KEY) {
-    engine.hotspot_key_held = false;
-  } else if (key == KEY_H && po.HISTORY) {
-    engine.history_key_held = false;
-  }
-}
 
 void handle_input_record(Engine& engine, const InputRecord& record) {
   const PortOptions& po = engine.settings.port;
@@ -72,7 +45,7 @@ void handle_input_record(Engine& engine, const InputRecord& record) {
       key_up(engine, record.code);
       break;
     case INPUT_PAD_TURN:
-      turn_camera_by_key(engine, PAD_TURN_KEYS[record.code & 3]);
+      turn_camera(engine, pad_turn_action(record.code), KeyLayout::MODERN);
       break;
     case INPUT_LOOK: {
       if (!flags.motion_enabled || flags.input_locked || engine.world.view_state != VIEW_NODE) break;

@@ -20,9 +20,4 @@ void handle_input_batch(Engine& engine, std::span<const InputRecord> batch);
 
 void handle_input_record(Engine& engine, const InputRecord& record);
 
-// A key press or release: Tab and H are held-key flags while their options are on; other presses
-// are key commands, other releases do nothing.
-void key_down(Engine& engine, uint8_t key);
-void key_up(Engine& engine, uint8_t key);
-
 }  // namespace quorin

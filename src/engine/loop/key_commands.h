@@ -1,23 +1,22 @@
-// The keyboard commands: camera steps, option keys, quick save and load, and Escape.
+// The keyboard commands: camera steps, option keys, quick save and load, held keys and Escape.
 #pragma once
 
+#include "engine/state/key_table.h"
 #include "platform/key_code.h"
-
-#include <cstdint>
 
 namespace quorin {
 
 struct Engine;
-struct GameState;
 
-// A key press outside a wait. Neither qrLock nor the view stops it, except for F5 and Escape.
-void handle_key(Engine& engine, KeyCode key);
+// A key press outside a wait: a held key sets its flag, every other key runs its action.
+void key_down(Engine& engine, KeyCode key);
+// A key release: a held key clears its flag, other releases do nothing.
+void key_up(Engine& engine, KeyCode key);
 
-// F1, F2, F9, F10, F12 and L: the setting changes and, where it has one, its feedback line shows.
-// False for every other key. The settings file is written only when the game ends.
-bool option_key(GameState& state, KeyCode key);
+// Neither qrLock nor the view stops an action, except for QUICK_SAVE and BACK.
+void run_key_action(Engine& engine, KeyAction action);
 
-// The next camera or text speed of the F9/F10 cycle: 50 -> 75 -> 25 -> 50, any other value -> 50.
-int32_t next_speed(int32_t speed);
+// HOLD_OUTLINES and HOLD_HISTORY set or clear their flag; false for every other action.
+bool hold_key(Engine& engine, KeyAction action, bool held);
 
 }  // namespace quorin

@@ -4,10 +4,9 @@
 #include "engine/loop/engine_exit.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/input_handling.h"
-#include "engine/loop/key_commands.h"
 #include "engine/loop/waiting.h"
+#include "engine/saving/autosave.h"
 #include "engine/screens/main_menu.h"
-#include "engine/screens/save_slots.h"
 #include "engine/state/engine.h"
 #include "script/lua_call.h"
 
@@ -31,7 +30,7 @@ void main_loop(Engine& engine) {
   const gfx::Vec2 size = engine.renderer.frame.target_size;
   engine.cursor_pos = {size.x * 0.5f, size.y * 0.5f};
   engine.mouse_grabbed = false;
-  engine.loop_hooks = {&wait_seconds, &terminate_engine, &handle_key};
+  engine.loop_hooks = {&wait_seconds, &terminate_engine};
   if (engine.settings.menu_defined) {
     show_menu(engine);
   } else {
@@ -50,27 +49,6 @@ void main_loop(Engine& engine) {
     frame_tick(engine);
     apply_autosave_rule(engine);
   }
-}
-
-void apply_autosave_rule(Engine& engine) {
-  if (!engine.settings.port.AUTOSAVE || !engine.menu_state.game_running) return;
-  const World& world = engine.world;
-  const uint64_t room = world.current_room;
-  const EngineFlags& flags = engine.engine_flags;
-  if (world.view_state != VIEW_NODE || flags.input_locked || flags.waiting || room == 0 ||
-      room == engine.autosave_room) {
-    return;
-  }
-  if (engine.autosave_room == 0) {
-    engine.autosave_room = room;
-    return;
-  }
-  if (engine.clock_now() - engine.autosave_time < AUTOSAVE_MIN_INTERVAL) return;
-  std::string label;
-  if (engine.menu_state.save_label_func) label = call_lua_function_for_string(engine.L(), "save").value_or("");
-  save_game(engine, AUTOSAVE_SLOT, label);
-  engine.autosave_time = engine.clock_now();
-  engine.autosave_room = room;
 }
 
 }  // namespace quorin

@@ -2,16 +2,15 @@
 
 #include "audio/channel_ops.h"
 #include "engine/loop/frame_tick.h"
+#include "engine/loop/key_commands.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
-#include "platform/key_code.h"
 
 #include <chrono>
 
 namespace quorin {
 namespace {
 
-constexpr KeyCode KEY_H = letter_key('H');
 constexpr uint64_t FIRST_FX_CHANNEL = sound::CHANNEL_FX_FIRST;
 constexpr uint64_t LAST_FX_CHANNEL = sound::CHANNEL_FX_LAST;
 
@@ -28,14 +27,14 @@ bool pump_while_waiting(Engine& engine) {
       case INPUT_RELEASE:
         if (record.code == BUTTON_LEFT && po.CLICK_SKIP) skip = true;
         break;
-      case INPUT_KEY_DOWN:
-        if (record.code == KEY_ESCAPE || (record.code == KEY_SPACE && po.CLICK_SKIP)) skip = true;
-        if (record.code == KEY_TAB && po.HOTSPOT_KEY) engine.hotspot_key_held = true;
-        if (record.code == KEY_H && po.HISTORY) engine.history_key_held = true;
+      case INPUT_KEY_DOWN: {
+        const KeyAction action = wait_key_action(record.code, po);
+        if (action == KeyAction::SKIP) skip = true;
+        hold_key(engine, action, true);
         break;
+      }
       case INPUT_KEY_UP:
-        if (record.code == KEY_TAB && po.HOTSPOT_KEY) engine.hotspot_key_held = false;
-        if (record.code == KEY_H && po.HISTORY) engine.history_key_held = false;
+        hold_key(engine, wait_key_action(record.code, po), false);
         break;
       case INPUT_RESIZE:
         gfx::resize_surface(engine.renderer, record.a_u32(), record.b_u32());

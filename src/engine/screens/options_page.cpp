@@ -4,11 +4,11 @@
 #include "base/file_io.h"
 #include "base/unicode.h"
 #include "engine/scene/fade_capture.h"
+#include "engine/screens/option_actions.h"
 #include "engine/sound/feedback.h"
 #include "engine/state/engine.h"
 #include "gamepad/gamepad.h"
 #include "platform/display_mode.h"
-#include "platform/key_code.h"
 #include "script/lua_call.h"
 
 #include <algorithm>
@@ -26,9 +26,9 @@ constexpr int ITEM_GAMEPAD = 9;
 constexpr int ITEM_FIRST_VOLUME = 16;
 constexpr int ITEM_LAST_VOLUME = 19;
 
-// Options rows 0..4 do what their keys do: F1, F2, F9, F10, F12.
-constexpr std::array<KeyCode, 5> ROW_KEYS = {function_key(1), function_key(2), function_key(9), function_key(10),
-                                             function_key(12)};
+// Options rows 0..4 do what their keys do.
+constexpr std::array<KeyAction, 5> ROW_ACTIONS = {KeyAction::HINTS, KeyAction::SURROUND, KeyAction::CAMERA_SPEED,
+                                                  KeyAction::TEXT_SPEED, KeyAction::GAMMA};
 
 float tenth(int32_t volume) { return static_cast<float>(std::max(volume, 0)) / 10.0f; }
 uint32_t level(int32_t volume) { return static_cast<uint32_t>(std::max(volume, 0)); }
@@ -37,8 +37,8 @@ uint32_t level(int32_t volume) { return static_cast<uint32_t>(std::max(volume, 0
 
 void toggle_option(Engine& engine, uint32_t row) {
   Settings& s = engine.settings;
-  if (row < ROW_KEYS.size()) {
-    if (engine.loop_hooks.handle_key) engine.loop_hooks.handle_key(engine, ROW_KEYS[row]);
+  if (row < ROW_ACTIONS.size()) {
+    option_action(engine, ROW_ACTIONS[row]);
     return;
   }
   switch (row) {

@@ -1,4 +1,4 @@
-// Save slots: saving the running game into one, loading one back, and the quick save and load.
+// Save slots: saving the running game into one and loading one back.
 #pragma once
 
 #include "save/save_slots.h"
@@ -22,14 +22,5 @@ bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& befor
 
 // The new-game snapshot into NEW_GAME_SLOT, once a run; later calls do nothing.
 void take_new_game_snapshot(Engine& engine);
-
-// F5: saves into QUICKSAVE_SLOT with the label "quicksave" and tells the player how it went. Does
-// nothing in the main menu or while a menu prompt is up.
-bool quick_save(Engine& engine);
-
-// F7: loads the newer readable quick slot (nothing when there is no quick file). Only once the file
-// has been checked: any open prompt is closed, `transition` runs, the held item is dropped,
-// channels 1 to 17 are freed and the game counts as running. Tells the player how it went.
-bool quick_load(Engine& engine, const std::function<void()>& transition = {});
 
 }  // namespace quorin

@@ -1,4 +1,4 @@
-#include "engine/screens/engine_save_target.h"
+#include "engine/saving/engine_save_target.h"
 
 #include "audio/channel_ops.h"
 #include "base/log.h"

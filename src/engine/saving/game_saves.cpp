@@ -1,13 +1,9 @@
-#include "engine/screens/save_slots.h"
+#include "engine/saving/game_saves.h"
 
 #include "base/log.h"
-#include "engine/screens/engine_save_target.h"
-#include "engine/sound/feedback.h"
-#include "engine/sound/sound_handlers.h"
+#include "engine/saving/engine_save_target.h"
 #include "engine/state/engine.h"
 #include "save/save_file.h"
-
-#include <system_error>
 
 namespace quorin {
 
@@ -51,32 +47,6 @@ bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& befor
     return false;
   }
   return true;
-}
-
-bool quick_save(Engine& engine) {
-  if (engine.world.view_state == VIEW_MENU || engine.menu_state.prompt_open) return false;
-  const bool saved = save_game(engine, QUICKSAVE_SLOT, "quicksave");
-  show_feedback(engine, saved ? "Game saved" : "Could not save the game");
-  return saved;
-}
-
-bool quick_load(Engine& engine, const std::function<void()>& transition) {
-  const uint32_t slot = newest_quick_slot(engine.settings_folder, &engine.world);
-  std::error_code ec;
-  if (!std::filesystem::exists(save_file_path(engine.settings_folder, slot), ec)) return false;
-  const bool loaded = load_game(engine, slot, [&engine, &transition] {
-    // No later click may answer a prompt that is gone.
-    engine.menu_state.prompt_open = false;
-    engine.prompt_state = {};
-    if (engine.world.view_state == VIEW_PROMPT) engine.world.view_state = engine.world.prev_view_state;
-    if (transition) transition();
-    engine.world.held_item = 0;
-    engine.cursor_code = CURSOR_DEFAULT;
-    for (uint32_t ch = 1; ch <= sound::CHANNEL_LAST; ++ch) free_channel(engine, ch);
-    engine.menu_state.game_running = true;
-  });
-  show_feedback(engine, loaded ? "Game loaded" : "Could not load the game");
-  return loaded;
 }
 
 }  // namespace quorin
