@@ -1,7 +1,7 @@
 // qrInit on a live engine with a real window and GPU: the interface pictures in their slots and the
 // logo frame as drawn. Skips without a display.
 #include "base/file_io.h"
-#include "engine/api/script_startup.h"
+#include "engine/api/test_hooks.h"
 #include "engine_fixture.h"
 #include "imgload/decode_image.h"
 
