@@ -17,11 +17,22 @@ local AMBIENCE_SKY, AMBIENCE_CLOUDS, AMBIENCE_TINT = 1042, 1043, 1044
 local DUSK = 317
 -- Pointer shapes: every one draws cursor_def.tga until a game loads its own with qrCursor.
 local HOVER_LOOK, HOVER_WALK = 21, 24
+-- qrCursor kinds of the pointers the sample draws: the main menu's, the choice list's and the four
+-- slideshow arrows (left, right, up, down).
+local CURSOR_MENU, CURSOR_CHOICE = 3005, 22
+local CURSOR_ARROWS = { [3] = "arrow_left.tga", [4] = "arrow_right.tga", [5] = "arrow_up.tga", [6] = "arrow_down.tga" }
 -- Hints: switched on, then armed; kinds 2 to 4 are the texts, 5 the item they are about.
 local HINTS_ON, HINTS_ARM = 1, 6
+local HINTS_SETTING = 1029
 local HINT_OPEN, HINT_PICK, HINT_LEAVE, HINT_ITEM = 2, 3, 4, 5
 
 qrInit()
+
+qrCursor(CURSOR_MENU, "pointer_menu.tga")
+qrCursor(CURSOR_CHOICE, "pointer_choice.tga")
+for kind, file in pairs(CURSOR_ARROWS) do
+  qrCursor(kind, file)
+end
 
 local function faces(prefix)
   for face = 1, 6 do
@@ -58,7 +69,18 @@ qrHintsSet(HINT_PICK, "Lamp oil. Something in the tower burns without it.")
 qrHintsSet(HINT_LEAVE, "The blue lamp stands on the desk upstairs.")
 qrHintsSet(HINT_ITEM, "oil_flask")
 qrHints(HINTS_ON)
-qrHints(HINTS_ARM)
+
+-- The engine ignores arming while the player has hints off, so they are armed on entering a room:
+-- once after each time the player switches them on (F1 or the options page), not on every entry.
+local hints_armed = false
+local function arm_hints()
+  if qrGet(HINTS_SETTING) == 0 then
+    hints_armed = false
+  elseif not hints_armed then
+    hints_armed = true
+    qrHints(HINTS_ARM)
+  end
+end
 
 local function give(name)
   qrBind(ITEM, name)
@@ -178,6 +200,7 @@ local function weather(clear, rain)
 end
 
 function enter_yard()
+  arm_hints()
   weather(true, false)
   qrTrackStop()
   if roof_seen == 1 then
@@ -193,6 +216,7 @@ function enter_yard()
 end
 
 function enter_roof()
+  arm_hints()
   weather(false, true)
   if roof_seen == 0 then
     -- The film's sound plays beside it on the first effects channel, its words from a subtitle file.
@@ -209,6 +233,7 @@ function enter_roof()
 end
 
 function enter_tower()
+  arm_hints()
   weather(true, false)
   tower_visits = tower_visits + 1
   if tower_visits == 1 then

@@ -1,13 +1,16 @@
-// Mixing cost with every channel busy, decoding included, at the rate the output device opens; how
-// much of it is the mixing itself, against decoding the same sounds alone; and what a loop restart
-// costs, in place against building a decoder anew.
+// Mixing cost with every channel busy, decoding included, at the rate the output device opens, on
+// tones and on music-like sounds; how much of it is the mixing itself, against decoding the same sounds
+// alone; and what a loop restart costs, in place against building a decoder anew. Rates against real
+// time are wall-clock rates: the audio thread must keep up with the clock, not with its own CPU time.
 #include <benchmark/benchmark.h>
 
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "audio/audio_output.h"
 #include "audio/channel_ops.h"
@@ -35,29 +38,75 @@ double seconds_since(BenchClock::time_point start) {
   return std::chrono::duration<double>(BenchClock::now() - start).count();
 }
 
-// 17 sounds: mono and stereo at 22050, 44100 and 48000 Hz; channel 14 a short loop. Lengths differ so
-// that loop restarts fall in different blocks.
-const std::vector<SoundBytes>& busy_sounds() {
-  static const std::vector<SoundBytes> sounds = [] {
+enum class Content { Tones, Music };
+
+const char* content_name(Content content) { return content == Content::Tones ? "tones" : "music"; }
+
+// Noise-rich stereo standing in for music, which costs the decoder far more than a tone: coloured
+// noise with a decaying burst every quarter second under a few drifting partials, the two sides
+// partly independent. A fixed seed keeps the files the same from run to run.
+std::vector<float> music_samples(std::uint32_t rate, double seconds, std::uint32_t seed) {
+  const auto frames = static_cast<std::size_t>(seconds * rate);
+  std::vector<float> out(frames * 2);
+  std::uint32_t state = seed * 2654435761u + 1;
+  const auto noise = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(static_cast<std::int32_t>(state)) / 2147483648.0f;
+  };
+  float coloured[2] = {0.0f, 0.0f};
+  const double base = 55.0 * (1 + seed % 5);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double beat = std::fmod(t, 0.25);
+    const auto burst = static_cast<float>(std::exp(-beat * 30.0));
+    const float shared = noise();
+    for (int side = 0; side < 2; ++side) {
+      coloured[side] += 0.05f * (0.6f * shared + 0.4f * noise() - coloured[side]);
+      double partials = 0.0;
+      for (int k = 1; k <= 4; ++k) {
+        partials += std::sin(2.0 * std::numbers::pi * base * k * (1.0 + 0.002 * std::sin(t + side)) * t) / (k + 1);
+      }
+      out[2 * i + side] = 0.12f * static_cast<float>(partials) + 0.5f * coloured[side] + 0.1f * burst * noise();
+    }
+  }
+  return out;
+}
+
+// 17 sounds: tones mono and stereo, or music-like stereo at quality 5, at 22050, 44100 and 48000 Hz;
+// channel 14 a short loop. Lengths differ so that loop restarts fall in different blocks.
+const std::vector<SoundBytes>& busy_sounds(Content content = Content::Tones) {
+  static const auto make = [](Content kind) {
     std::vector<SoundBytes> files(CHANNEL_COUNT);
     const std::uint32_t rates[] = {22050, 44100, 48000};
     for (std::uint64_t ch = 1; ch < CHANNEL_COUNT; ++ch) {
-      const vorbis_writer::ToneSpec spec{.rate = rates[ch % 3],
-                                         .channels = ch % 2 == 0 ? 2 : 1,
-                                         .seconds = ch == 14 ? 0.25 : 5.0 + 0.37 * static_cast<double>(ch),
-                                         .frequency = 110.0 * static_cast<double>(ch),
-                                         .amplitude = 0.3};
-      files[ch] = std::make_shared<const std::vector<std::uint8_t>>(vorbis_writer::vorbis_tone(spec));
+      const std::uint32_t rate = rates[ch % 3];
+      const double seconds = ch == 14 ? 0.25 : 5.0 + 0.37 * static_cast<double>(ch);
+      std::vector<std::uint8_t> bytes;
+      if (kind == Content::Tones) {
+        const vorbis_writer::ToneSpec spec{.rate = rate,
+                                           .channels = ch % 2 == 0 ? 2 : 1,
+                                           .seconds = seconds,
+                                           .frequency = 110.0 * static_cast<double>(ch),
+                                           .amplitude = 0.3};
+        bytes = vorbis_writer::vorbis_tone(spec);
+      } else {
+        bytes =
+            vorbis_writer::encode_vorbis(music_samples(rate, seconds, static_cast<std::uint32_t>(ch)), 2, rate, 0.5f);
+      }
+      files[ch] = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     }
     return files;
-  }();
-  return sounds;
+  };
+  static const std::vector<SoundBytes> tones = make(Content::Tones);
+  if (content == Content::Tones) return tones;
+  static const std::vector<SoundBytes> music = make(Content::Music);
+  return music;
 }
 
 // Every channel plays and loops, so the load stays constant; a few fade.
-void load_busy_mixer(SharedMixer& shared) {
+void load_busy_mixer(SharedMixer& shared, Content content = Content::Tones) {
   set_output_rate(shared.mixer, device_rate());
-  const auto& sounds = busy_sounds();
+  const auto& sounds = busy_sounds(content);
   for (std::uint64_t ch = 1; ch < CHANNEL_COUNT; ++ch) {
     load_sound(shared, ch, "bench.ogg", *sounds[ch]);
     if (ch % 4 == 1) fade_in_sound(shared, ch, 3);
@@ -71,9 +120,20 @@ void mix_block(SharedMixer& shared, std::vector<float>& block) {
   mix_output(shared.mixer, block, 2);
 }
 
+// Audio seconds per wall-clock second over the blocks timed.
+double wall_realtime_x(const std::vector<double>& block_seconds) {
+  double wall = 0.0;
+  for (double seconds : block_seconds) wall += seconds;
+  const double audio = static_cast<double>(BLOCK_FRAMES) / device_rate() * static_cast<double>(block_seconds.size());
+  return wall > 0.0 ? audio / wall : 0.0;
+}
+
+// `worst_block_per_period` is the slowest block against the time the device takes to play it.
 void BM_MixSeventeenChannels(benchmark::State& state) {
+  const auto content = static_cast<Content>(state.range(0));
+  state.SetLabel(content_name(content));
   SharedMixer shared;
-  load_busy_mixer(shared);
+  load_busy_mixer(shared, content);
   std::vector<float> block(BLOCK_FRAMES * 2);
   std::vector<double> block_seconds;
   block_seconds.reserve(1 << 16);
@@ -83,15 +143,21 @@ void BM_MixSeventeenChannels(benchmark::State& state) {
     block_seconds.push_back(seconds_since(start));
     benchmark::DoNotOptimize(block.data());
   }
-  const double audio_seconds = static_cast<double>(BLOCK_FRAMES) / device_rate();
+  const double period = static_cast<double>(BLOCK_FRAMES) / device_rate();
   state.counters["rate_hz"] = device_rate();
-  state.counters["realtime_x"] = benchmark::Counter(audio_seconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["realtime_x"] = wall_realtime_x(block_seconds);
   // The worst block includes any preemption by the system; the 99th percentile shows the steady state.
   std::sort(block_seconds.begin(), block_seconds.end());
   state.counters["worst_block_us"] = block_seconds.back() * 1e6;
+  state.counters["worst_block_per_period"] = block_seconds.back() / period;
   state.counters["p99_block_us"] = block_seconds[block_seconds.size() * 99 / 100] * 1e6;
 }
-BENCHMARK(BM_MixSeventeenChannels)->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixSeventeenChannels)
+    ->Arg(static_cast<int>(Content::Tones))
+    ->Arg(static_cast<int>(Content::Music))
+    ->MinTime(3.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The same 17 sounds decoded alone, block for block beside the mixer, so that both see the same
 // machine load. `mixing_per_decoding` is (mix with decoding - decoding alone) / decoding alone.
@@ -172,7 +238,9 @@ std::int64_t decode_with_engine(const SoundBytes& bytes, std::vector<float>& sam
 }
 
 void BM_DecodingAgainstVorbisfile(benchmark::State& state) {
-  const auto& sounds = busy_sounds();
+  const auto content = static_cast<Content>(state.range(0));
+  state.SetLabel(content_name(content));
+  const auto& sounds = busy_sounds(content);
   std::vector<float> samples;
   samples.reserve(1 << 16);
   double engine_seconds = 0.0;
@@ -189,7 +257,10 @@ void BM_DecodingAgainstVorbisfile(benchmark::State& state) {
   }
   state.counters["speed_vs_vorbisfile"] = vorbisfile_seconds / engine_seconds;
 }
-BENCHMARK(BM_DecodingAgainstVorbisfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodingAgainstVorbisfile)
+    ->Arg(static_cast<int>(Content::Tones))
+    ->Arg(static_cast<int>(Content::Music))
+    ->Unit(benchmark::kMillisecond);
 
 // A loop restart on the audio thread: the source goes back to its first page and decodes its first
 // packet again.
@@ -225,14 +296,17 @@ void BM_MixShortLoop(benchmark::State& state) {
              vorbis_writer::vorbis_tone({.rate = 44100, .channels = 1, .seconds = 44.0 / 44100.0}));
   play_sound(shared, 14, true);
   std::vector<float> block(BLOCK_FRAMES * 2);
+  std::vector<double> block_seconds;
+  block_seconds.reserve(1 << 16);
   for (auto _ : state) {
+    const auto start = BenchClock::now();
     mix_block(shared, block);
+    block_seconds.push_back(seconds_since(start));
     benchmark::DoNotOptimize(block.data());
   }
-  const double audio_seconds = static_cast<double>(BLOCK_FRAMES) / device_rate();
-  state.counters["realtime_x"] = benchmark::Counter(audio_seconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["realtime_x"] = wall_realtime_x(block_seconds);
 }
-BENCHMARK(BM_MixShortLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixShortLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorin::audio

@@ -156,8 +156,9 @@ BENCHMARK(BM_JpegLoaderVsRawTurbo)->Unit(benchmark::kMillisecond);
 // read (copied out of memory here), decoded and uploaded (copied into a texture-sized buffer on the
 // calling thread, as the driver at least does) in slot order, each buffer given back for reuse as the
 // engine does from one switch to the next. Each iteration also decodes one face
-// alone, so "switch_vs_one_face" compares the two side by side; the goal is at most 2.5 on 4
-// threads. threads:1 is the switch decoded one picture after another.
+// alone, so "switch_vs_one_face" compares the two side by side. A real upload costs more than the
+// copy: the goal (at most 2.5 on 4 threads) is read from bench_engine_node_switch, which uploads
+// through the GL backend. threads:1 is the switch decoded one picture after another.
 void BM_NodeSwitchVsOneFace(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto threads = static_cast<unsigned>(state.range(0));

@@ -1,6 +1,7 @@
-// Reads arbitrary bytes as a sound: the duration probe, the Vorbis source to its end and again after a
-// rewind, and a looping channel through the mixer. Every sample must stay a 16-bit level. The pages'
-// checksums are set right first, or nearly every mutation would end at the page reader.
+// Reads arbitrary bytes as a sound: the duration probe over the links of a chain, the Vorbis source
+// to its end and again after a rewind, and a looping channel through the mixer. Every sample must stay
+// a 16-bit level. The pages' checksums are set right first, or nearly every mutation would end at the
+// page reader.
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -67,8 +68,9 @@ void decode_some(quorin::audio::PacketSource& source) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quorin::audio;
   const auto file = std::make_shared<const std::vector<std::uint8_t>>(with_page_checksums(data, size));
-  const float duration = probe_duration(*file);
-  if (std::isnan(duration) || duration < 0.0f) std::abort();
+  const SoundProbe probe = probe_sound(*file);
+  if (std::isnan(probe.duration) || probe.duration < 0.0f) std::abort();
+  if (probe.layout_change_at && !(*probe.layout_change_at >= 0.0f)) std::abort();
 
   auto decoder = build_decoder(file);
   if (!decoder) return 0;

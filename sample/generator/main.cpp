@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 #include "menu_pictures.h"
 #include "picture_writer/picture_writer.h"
+#include "pointers.h"
 #include "scenes.h"
 #include "vorbis_writer/vorbis_writer.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     v.push_back(quorin::sample::journal_font(*mono));
     return v;
   });
+  jobs.push_back([] { return quorin::sample::pointer_pictures(); });
 
   // The wind on the tower's roof: a low hum, looped by the script.
   const auto wind = quorin::vorbis_writer::vorbis_tone({22050, 1, 2.0, 110.0, 0.2});

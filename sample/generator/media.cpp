@@ -32,14 +32,18 @@ bool write(const fs::path& dir, const std::string& name, const std::vector<std::
   return true;
 }
 
+// Frames of this size fill the 1024 x 640 scene at the engine's film scaling.
+constexpr std::uint32_t FILM_WIDTH = 640, FILM_HEIGHT = 352;
+
 // Rain over the roof at dusk: a slate sky that darkens, streaks falling across it, a lit window.
 tw::Rgb film_pixel(std::uint32_t frame, std::uint32_t x, std::uint32_t y) {
   const double t = frame / double(FILM_SECONDS * FILM_FPS);
   const double sky = 1.0 - 0.5 * t;
+  constexpr std::uint32_t eaves = 246;
   tw::Rgb c{std::uint8_t(70 * sky), std::uint8_t(86 * sky), std::uint8_t(120 * sky)};
-  if (y > 140) c = {40, 34, 30};                                                 // the roof's edge
-  if (x > 210 && x < 236 && y > 150 && y < 176) c = {230, 190, 90};              // the window
-  if ((x * 7 + y * 3 + frame * 23) % 97 < 2 && y < 140) c = {180, 190, 210};  // rain
+  if (y > eaves) c = {40, 34, 30};                                               // the roof's edge
+  if (x > 420 && x < 472 && y > 264 && y < 310) c = {230, 190, 90};              // the window
+  if ((x * 7 + y * 3 + frame * 41) % 151 < 2 && y < eaves) c = {180, 190, 210};  // rain
   return c;
 }
 
@@ -69,14 +73,15 @@ int main(int argc, char** argv) {
   fs::create_directories(out, ec);
 
   tw::ClipSpec film;
-  film.width = 320;
-  film.height = 200;
+  film.width = FILM_WIDTH;
+  film.height = FILM_HEIGHT;
   film.fps_numerator = FILM_FPS;
   film.frames = std::uint32_t(FILM_SECONDS * FILM_FPS);
   bool ok = write(out, "roof_film.ogv", tw::encode_theora(film, film_pixel));
   // The film's sound: a low wind under the rain.
-  ok = write(out, "roof_film.ogg", vw::vorbis_tone({.rate = 22050, .seconds = FILM_SECONDS, .frequency = 110,
-                                                    .amplitude = 0.2})) && ok;
+  ok = write(out, "roof_film.ogg",
+             vw::vorbis_tone({.rate = 22050, .seconds = FILM_SECONDS, .frequency = 110, .amplitude = 0.2})) &&
+       ok;
   ok = write(out, "keeper_1.ogg", voice(1.6, 180)) && ok;
   ok = write(out, "keeper_2.ogg", voice(1.4, 200)) && ok;
   ok = write(out, "keeper_3.ogg", voice(1.8, 170)) && ok;

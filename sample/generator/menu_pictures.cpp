@@ -46,37 +46,52 @@ void plate(Canvas& c, float x0, float y0, float x1, float y1, float radius) {
   }
 }
 
-// The plate fills only the band the button answers clicks in (the menu draws the 112 rows of a
-// button 105 units tall, 48 units above its 36-unit hit band).
+// One picture serves the main page, drawn 105 units tall with its 36-unit hit band 48 units down,
+// and the back button of every list page, drawn at its own 112 rows with its band 41 units down:
+// rows 52 to 76 lie inside both bands, so every part of the plate answers a click.
+constexpr float PLATE_TOP = 52, PLATE_BOTTOM = 76;
+
 ScenePicture button(const FontFace& serif, const std::string& name, const std::u32string& text) {
   Canvas c(128, 112);
-  plate(c, 8, 53, 120, 89, 8);
-  letter(c, serif, text, 17, 64, 77, Rgba{0.93f, 0.86f, 0.68f, 1});
+  plate(c, 8, PLATE_TOP, 120, PLATE_BOTTOM, 6);
+  letter(c, serif, text, 17, 64, 70, Rgba{0.93f, 0.86f, 0.68f, 1});
   return {name, false, std::move(c)};
+}
+
+// The menu picture fills the 1024 x 640 scene area; the title panel covers its upper middle and the
+// buttons its lower middle, so the tower stands to the right of both.
+Canvas menu_back() {
+  constexpr uint32_t W = 1024, H = 640;
+  Canvas back(W, H);
+  for (uint32_t y = 0; y < H; ++y) {
+    for (uint32_t x = 0; x < W; ++x) {
+      const float t = float(y) / float(H - 1), fx = float(x), fy = float(y);
+      Rgba sky = mix(Rgba{0.04f, 0.05f, 0.15f, 1}, Rgba{0.34f, 0.20f, 0.22f, 1}, t * t);
+      const float star = engine_data::hash01(x / 3, y / 3, 5);
+      if (star > 0.9985f && y < 380) sky = mix(sky, Rgba{0.9f, 0.9f, 1, 1}, (1 - t) * 0.8f);
+      const float hill = 560 + 26 * std::sin(fx * 0.006f) + 12 * std::sin(fx * 0.017f + 1.3f);
+      const bool tower = std::fabs(fx - 830) < 46 && fy > 250;
+      const bool roof = std::fabs(fx - 830) < 64 - (250 - fy) * 0.9f && fy > 180 && fy <= 250;
+      const bool window = std::fabs(fx - 830) < 7 && fy > 300 && fy < 326;
+      if (tower || roof) sky = Rgba{0.02f, 0.02f, 0.04f, 1};
+      if (fy > hill) sky = Rgba{0.08f, 0.07f, 0.10f, 1};
+      if (window) sky = Rgba{0.85f, 0.62f, 0.28f, 1};
+      back.set(x, y, sky);
+    }
+  }
+  return back;
 }
 
 }  // namespace
 
 std::vector<ScenePicture> menu_pictures(const FontFace& serif) {
   std::vector<ScenePicture> v;
-  Canvas back(1024, 768);
-  for (uint32_t y = 0; y < 768; ++y) {
-    for (uint32_t x = 0; x < 1024; ++x) {
-      const float t = float(y) / 767;
-      Rgba sky = mix(Rgba{0.05f, 0.06f, 0.16f, 1}, Rgba{0.30f, 0.18f, 0.22f, 1}, t);
-      // The tower's silhouette against the dusk.
-      const bool tower = std::fabs(float(x) - 820) < 46 && y > 300;
-      const bool roof = std::fabs(float(x) - 820) < 64 - (300 - float(y)) * 0.9f && y > 230 && y <= 300;
-      if (tower || roof) sky = Rgba{0.02f, 0.02f, 0.04f, 1};
-      back.set(x, y, sky);
-    }
-  }
-  v.push_back({"menu_back.jpg", false, std::move(back)});
+  v.push_back({"menu_back.jpg", false, menu_back()});
   Canvas panel(256, 128);
   plate(panel, 4, 4, 252, 124, 14);
   letter(panel, serif, U"Wickmere", 40, 128, 78, Rgba{0.93f, 0.80f, 0.46f, 1});
   v.push_back({"menu_panel.tga", false, std::move(panel)});
-  v.push_back(button(serif, "menu_continue.tga", U"Continue"));
+  v.push_back(button(serif, "menu_continue.tga", U"Return"));
   v.push_back(button(serif, "menu_new.tga", U"New game"));
   v.push_back(button(serif, "menu_options.tga", U"Options"));
   v.push_back(button(serif, "menu_load.tga", U"Load"));

@@ -65,14 +65,18 @@ void load_sound(SharedMixer& shared, std::uint64_t ch, std::string_view name, co
     log::warn(Target::Audio, "Load: file {} not loaded", name);
     return;
   }
-  const float duration = probe_duration(*bytes);
+  const SoundProbe probe = probe_sound(*bytes);
   auto decoder = build_decoder(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), opener);
   if (!decoder) {
     log::warn(Target::Audio, "Load: {} is not a valid Ogg/Vorbis file", name);
     return;
   }
+  if (probe.layout_change_at) {
+    log::warn(Target::Audio, "Load: {} changes its sample rate or channel count at {:.2f} s and plays only up to there",
+              name, *probe.layout_change_at);
+  }
   prime(*decoder);
-  install(shared, ch, name, std::move(*decoder), duration);
+  install(shared, ch, name, std::move(*decoder), probe.duration);
 }
 
 void load_sound(SharedMixer& shared, std::uint64_t ch, std::string_view name,

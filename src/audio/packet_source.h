@@ -15,8 +15,9 @@ class PacketSource {
   virtual ~PacketSource() = default;
   virtual std::uint32_t channels() const = 0;  // at least 1
   virtual std::uint32_t rate() const = 0;      // at least 1
-  // Appends the next packet's interleaved samples, each 16-bit value divided by 32768. False at the end
-  // of the stream or on a decoding error; nothing is appended then.
+  // Appends the next packet's interleaved samples, each 16-bit value divided by 32768, with front left
+  // and front right first in every frame of two or more channels (the mixer hears only those two).
+  // False at the end of the stream or on a decoding error; nothing is appended then.
   virtual bool decode_packet(std::vector<float>& samples) = 0;
   // Back to the first sample, for a loop restart on the audio thread: no new decoder, no allocation.
   // False when the source cannot go back; it is spent then.

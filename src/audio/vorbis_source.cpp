@@ -54,6 +54,15 @@ inline __m128 to_16_bit(__m128 pcm) {
 }
 #endif
 
+// Layouts of 3 and 5 to 8 channels put the centre second (L C R, FL C FR RL RR LFE, ...), so front
+// right trades places with it; mono, stereo, quad and layouts of more than 8 channels (whose order
+// the format leaves to the application) keep theirs.
+constexpr std::size_t MAX_VORBIS_ORDER_CHANNELS = 8;
+
+constexpr bool front_right_moves(std::size_t channels) {
+  return channels == 3 || (channels >= 5 && channels <= MAX_VORBIS_ORDER_CHANNELS);
+}
+
 // Converts and interleaves one packet's planes; the decoder's output is planar.
 void interleave_16_bit(float* const* pcm, std::size_t channels, std::size_t frames, float* out) {
   std::size_t j = 0;
@@ -188,6 +197,14 @@ class VorbisSource final : public PacketSource {
     const auto c = static_cast<std::size_t>(first_->info.channels);
     const std::size_t first = samples.size();
     samples.resize(first + frames * c);
+    if (front_right_moves(c)) {
+      // The decoder keeps its own array of planes; a copy is reordered.
+      float* planes[MAX_VORBIS_ORDER_CHANNELS];
+      std::copy_n(pcm, c, planes);
+      std::swap(planes[1], planes[2]);
+      interleave_16_bit(planes, c, frames, samples.data() + first);
+      return;
+    }
     interleave_16_bit(pcm, c, frames, samples.data() + first);
   }
 

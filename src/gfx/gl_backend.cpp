@@ -185,17 +185,36 @@ bool GlBackend::upload(uint32_t slot, const PictureView& picture) {
   const GLsizei h = empty ? 1 : static_cast<GLsizei>(picture.height);
 
   drain_gl_errors();
+  Slot& target = slots_[slot];
+  const GLvoid* pixels = empty ? EMPTY_TEXEL.data() : picture.bytes.data();
+  // An empty picture's storage is 1 x 1, any other's its own size.
+  const bool same_storage =
+      static_cast<GLsizei>(std::max(target.width, 1u)) == w && static_cast<GLsizei>(std::max(target.height, 1u)) == h;
+  if (target.texture && same_storage) {
+    // Rewriting storage of the same size spares the driver a fresh allocation, which costs several
+    // times the copy for a face.
+    glBindTexture(GL_TEXTURE_2D, target.texture.get());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+      log::error(Target::Gfx, "picture for texture slot {} ({}x{}) was refused by the GPU (0x{:x})", slot,
+                 picture.width, picture.height, error);
+      free(slot);
+      return false;
+    }
+    target.width = picture.width;
+    target.height = picture.height;
+    return true;
+  }
   GlTexture texture = GlTexture::create();
   set_single_level(texture.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               empty ? EMPTY_TEXEL.data() : picture.bytes.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
     log::error(Target::Gfx, "picture for texture slot {} ({}x{}) was refused by the GPU (0x{:x})", slot, picture.width,
                picture.height, error);
     free(slot);
     return false;
   }
-  slots_[slot] = {std::move(texture), picture.width, picture.height};
+  target = {std::move(texture), picture.width, picture.height};
   return true;
 }
 

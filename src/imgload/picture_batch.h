@@ -3,11 +3,12 @@
 #pragma once
 
 #include "archive/asset_kind.h"
-#include "imgload/decoded_picture.h"
+#include "base/error.h"
+#include "imgload/picture_size.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,21 +21,34 @@ struct PictureJob {
   std::optional<std::vector<uint8_t>> bytes;  // none: the read failed, so there is nothing to decode
 };
 
+struct BatchLimits {
+  uint32_t max_side = NO_SIDE_LIMIT;  // the GPU's largest texture side
+  // Decoded bytes the workers may hold at once, counted from the headers before decoding. A picture
+  // larger than what is left waits until the caller has taken enough, so beyond it pictures decode
+  // one at a time; the picture the caller waits for always goes ahead.
+  uint64_t byte_budget = std::numeric_limits<uint64_t>::max();
+  // Buffers given back above this size are freed at once rather than kept for reuse.
+  uint64_t max_spare_bytes = std::numeric_limits<uint64_t>::max();
+};
+
 class PictureBatch {
  public:
   // Starts up to `workers` threads (fewer when there are fewer jobs); 0 decodes everything on the
-  // caller's thread as it takes the pictures. JPEGs, the slowest to decode, are started first, larger
-  // files first within a kind. Pictures are decoded into `spares` while any are left.
-  PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::vector<PixelBuffer> spares = {});
+  // caller's thread as it takes the pictures. Headers are read first, so a picture refused by its
+  // size is never decoded. Workers start with the JPEGs, the slowest to decode, larger files first
+  // within a kind. Pictures are decoded into `spares` that are large enough while any are left.
+  PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::vector<PixelBuffer> spares = {},
+               BatchLimits limits = {});
   ~PictureBatch();
   PictureBatch(const PictureBatch&) = delete;
   PictureBatch& operator=(const PictureBatch&) = delete;
 
-  size_t size() const { return jobs_.size(); }
+  size_t size() const { return slots_.size(); }
 
-  // Waits for picture i (decoding pending jobs meanwhile) and hands it over; each index once. None
-  // when the read or the decoding failed.
-  std::optional<DecodedPicture> take(size_t i);
+  // Waits for picture i and hands it over; each index once. While a worker decodes it the caller
+  // waits, so that it can upload the picture the moment it is ready; a picture no worker has begun
+  // the caller decodes itself. Refused with the reason when the read or the decoding failed.
+  Result<CheckedPicture> take(size_t i);
 
   // A taken picture's buffer, once uploaded: pictures still to decode reuse it.
   void give_back(PixelBuffer buffer);
@@ -42,18 +56,33 @@ class PictureBatch {
   // The buffers given back and not reused, for the next batch; call once every picture is taken.
   std::vector<PixelBuffer> take_spares();
 
- private:
-  // Claims and decodes the next job; false when none is left.
-  bool decode_next();
+  // The most decoded bytes held at once by pictures being decoded or waiting to be taken.
+  uint64_t peak_bytes_held() const;
 
-  std::vector<PictureJob> jobs_;
-  std::vector<size_t> order_;  // job indices, largest first
-  std::vector<std::optional<DecodedPicture>> results_;
-  std::vector<bool> done_;
+ private:
+  enum class Stage : uint8_t { Waiting, Decoding, Done, Taken };
+  struct Slot {
+    PictureJob job;
+    uint64_t bytes = 0;  // the decoded size its header claims
+    Stage stage = Stage::Waiting;
+    std::optional<Result<CheckedPicture>> result;
+  };
+
+  void work();
+  // Decodes slot i, which the caller has just marked as decoding; unlocks meanwhile.
+  void decode(size_t i, std::unique_lock<std::mutex>& lock);
+  void claim(size_t i);
+  PixelBuffer spare_for(uint64_t bytes);
+
+  std::vector<Slot> slots_;
+  std::vector<size_t> order_;  // the workers' order: slot indices, JPEGs first, larger files first
   std::vector<PixelBuffer> spares_;
-  std::atomic<size_t> next_{0};
-  std::mutex mutex_;
-  std::condition_variable finished_;
+  BatchLimits limits_;
+  uint64_t held_ = 0;
+  uint64_t peak_ = 0;
+  bool stopping_ = false;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
   std::vector<std::jthread> threads_;  // last member: joined before the rest is destroyed
 };
 

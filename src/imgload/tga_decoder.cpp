@@ -1,5 +1,7 @@
 #include "imgload/tga_decoder.h"
 
+#include <fmt/format.h>
+
 #include <bit>
 #include <cstring>
 
@@ -185,42 +187,59 @@ bool decode_pixels(uint8_t type, std::span<const uint8_t> data, uint8_t* out, ui
   return decode_rle<P>(data.data(), data.data() + data.size(), out, pixels, portable);
 }
 
-std::optional<DecodedPicture> decode(std::span<const uint8_t> bytes, PixelBuffer spare, bool portable) {
-  if (bytes.size() < HEADER_SIZE) return std::nullopt;
+Result<CheckedPicture> decode(std::span<const uint8_t> bytes, PixelBuffer spare, bool portable) {
+  const auto size = probe_tga(bytes);
+  if (!size) return size.error();
+  const uint8_t type = bytes[2];
+  const unsigned p = bytes[16] / 8u;
+  const uint64_t pixels = uint64_t{size->width} * size->height;
+
+  CheckedPicture pic;
+  pic.width = size->width;
+  pic.height = size->height;
+  pic.rgba = reuse_buffer(std::move(spare), pixels * 4);
+  const auto data = bytes.subspan(HEADER_SIZE);
+  const bool ok = p == 1   ? decode_pixels<1>(type, data, pic.rgba.data(), pixels, portable)
+                  : p == 3 ? decode_pixels<3>(type, data, pic.rgba.data(), pixels, portable)
+                           : decode_pixels<4>(type, data, pic.rgba.data(), pixels, portable);
+  if (!ok) return Error("TGA pixel data ends early");
+  return pic;
+}
+
+}  // namespace
+
+Result<PictureSize> probe_tga(std::span<const uint8_t> bytes) {
+  if (bytes.size() < HEADER_SIZE) return Error(fmt::format("TGA of {} bytes has no whole header", bytes.size()));
   const uint8_t type = bytes[2];
   const uint32_t width = bytes[12] | uint32_t(bytes[13]) << 8;
   const uint32_t height = bytes[14] | uint32_t(bytes[15]) << 8;
   const unsigned bits = bytes[16];
   const unsigned p = bits / 8;
-  if (width == 0 || height == 0 || bits >= 40 || (p != 1 && p != 3 && p != 4)) return std::nullopt;
-  if (type != 2 && type != 10 && type != 11) return std::nullopt;
-  if (type == 2 && p == 1) return std::nullopt;
+  if (type != 2 && type != 10 && type != 11) return Error(fmt::format("TGA image type {} is not supported", type));
+  if (bits >= 40 || (p != 1 && p != 3 && p != 4) || (type == 2 && p == 1)) {
+    return Error(fmt::format("TGA image type {} at {} bits per pixel is not supported", type, bits));
+  }
+  if (width == 0 || height == 0) return Error(fmt::format("TGA of {}x{} pixels is empty", width, height));
 
   // Refuse sizes the data could never fill before allocating: raw pixels take p bytes each, and an
   // RLE packet of at least 1 + p bytes yields at most 128 pixels.
   const uint64_t pixels = uint64_t{width} * height;
   const uint64_t data_size = bytes.size() - HEADER_SIZE;
   const uint64_t most = type == 2 ? data_size / p : data_size / (1 + p) * 128;
-  if (pixels > most || pixels * 4 > MAX_PICTURE_BYTES) return std::nullopt;
-
-  DecodedPicture pic;
-  pic.width = width;
-  pic.height = height;
-  pic.rgba = reuse_buffer(std::move(spare), pixels * 4);
-  const auto data = bytes.subspan(HEADER_SIZE);
-  const bool ok = p == 1   ? decode_pixels<1>(type, data, pic.rgba.data(), pixels, portable)
-                  : p == 3 ? decode_pixels<3>(type, data, pic.rgba.data(), pixels, portable)
-                           : decode_pixels<4>(type, data, pic.rgba.data(), pixels, portable);
-  if (!ok) return std::nullopt;
-  return pic;
+  if (pixels > most) {
+    return Error(fmt::format("TGA of {}x{} pixels cannot come from {} bytes of pixel data", width, height, data_size));
+  }
+  if (pixels * 4 > MAX_PICTURE_BYTES) {
+    return Error(
+        fmt::format("TGA of {}x{} pixels is above the {} MiB picture limit", width, height, MAX_PICTURE_BYTES >> 20));
+  }
+  return PictureSize{width, height};
 }
 
-}  // namespace
-
-std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes, PixelBuffer spare) {
+Result<CheckedPicture> decode_tga(std::span<const uint8_t> bytes, PixelBuffer spare) {
   return decode(bytes, std::move(spare), false);
 }
 
-std::optional<DecodedPicture> decode_tga_portable(std::span<const uint8_t> bytes) { return decode(bytes, {}, true); }
+Result<CheckedPicture> decode_tga_portable(std::span<const uint8_t> bytes) { return decode(bytes, {}, true); }
 
 }  // namespace quorin

@@ -6,20 +6,23 @@
 // ignored, so rows come out in stored order.
 #pragma once
 
-#include "imgload/decoded_picture.h"
+#include "base/error.h"
+#include "imgload/picture_size.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace quorin {
 
-// None for anything it cannot decode fully: other types or depths, a zero size, missing pixel data,
-// or a size no input of this length could fill.
-// `spare` lends its memory to the picture when it is large enough.
-std::optional<DecodedPicture> decode_tga(std::span<const uint8_t> bytes, PixelBuffer spare = {});
+// The header's size, refused with the reason for other types or depths, a zero size, or a size no
+// input of this length could fill.
+Result<PictureSize> probe_tga(std::span<const uint8_t> bytes);
+
+// Refused with the reason for anything it cannot decode fully: whatever probe_tga refuses, and
+// pixel data that ends early. `spare` lends its memory to the picture when it is large enough.
+Result<CheckedPicture> decode_tga(std::span<const uint8_t> bytes, PixelBuffer spare = {});
 
 // The same with the packet walk that processors without AVX2 take, for comparing the two.
-std::optional<DecodedPicture> decode_tga_portable(std::span<const uint8_t> bytes);
+Result<CheckedPicture> decode_tga_portable(std::span<const uint8_t> bytes);
 
 }  // namespace quorin

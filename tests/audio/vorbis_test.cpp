@@ -4,17 +4,22 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "audio/channel_ops.h"
 #include "audio/duration_probe.h"
 #include "audio/mixer.h"
 #include "audio/vorbis_source.h"
+#include "support/log_capture.h"
 #include "vorbis_writer/vorbis_writer.h"
 
 namespace quorin::audio {
 namespace {
 
 namespace vw = vorbis_writer;
+using quorin::testing::LogCapture;
 
 SoundBytes share(std::vector<std::uint8_t> bytes) {
   return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
@@ -81,25 +86,106 @@ TEST(VorbisSource, TruncatedAudioEndsEarlyWithoutError) {
   EXPECT_LT(samples.size(), 20 * 44100u);
 }
 
-TEST(VorbisSource, ChainedStreamEndsWhereTheLayoutChanges) {
-  const auto first = vw::vorbis_tone({.rate = 22050, .channels = 1, .seconds = 0.3});
-  const auto same =
-      vw::encode_vorbis(vw::tone_samples({.rate = 22050, .channels = 1, .seconds = 0.2}), 1, 22050, 0.4f, 7);
-  const auto other =
-      vw::encode_vorbis(vw::tone_samples({.rate = 44100, .channels = 2, .seconds = 0.2}), 2, 44100, 0.4f, 8);
-  const auto decoded_frames = [](std::vector<std::uint8_t> bytes) {
-    auto source = open_vorbis_source(share(std::move(bytes)));
-    std::vector<float> samples;
-    while (source && source->decode_packet(samples)) {
-    }
-    return samples.size();
+// Links of a chained file, each a stream of its own serial appended to the previous one, as tools
+// that join Ogg files write them.
+struct LinkSpec {
+  std::uint32_t rate;
+  int channels;
+  double seconds;
+};
+
+std::vector<std::uint8_t> chain(const std::vector<LinkSpec>& links) {
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t serial = 7;
+  for (const LinkSpec& link : links) {
+    const auto samples = vw::tone_samples({.rate = link.rate, .channels = link.channels, .seconds = link.seconds});
+    const auto file = vw::encode_vorbis(samples, link.channels, link.rate, 0.4f, serial++);
+    bytes.insert(bytes.end(), file.begin(), file.end());
+  }
+  return bytes;
+}
+
+// The decoder plays on while a chain keeps the first link's layout; the probe counts what plays, and
+// loading names the file when a link changes the layout.
+TEST(VorbisSource, ChainedStreamsPlayWhileTheirLayoutHolds) {
+  struct Case {
+    const char* what;
+    std::vector<LinkSpec> links;
+    float seconds;  // what plays
+    std::optional<float> change_at;
   };
-  auto chained_same = first;
-  chained_same.insert(chained_same.end(), same.begin(), same.end());
-  EXPECT_EQ(decoded_frames(chained_same), 6615u + 4410u);
-  auto chained_other = first;
-  chained_other.insert(chained_other.end(), other.begin(), other.end());
-  EXPECT_EQ(decoded_frames(chained_other), 6615u);
+  const Case cases[] = {
+      {"one link", {{22050, 1, 0.3}}, 0.3f, std::nullopt},
+      {"same layout", {{22050, 1, 0.3}, {22050, 1, 0.2}}, 0.5f, std::nullopt},
+      {"three of one layout", {{48000, 2, 0.1}, {48000, 2, 0.2}, {48000, 2, 0.3}}, 0.6f, std::nullopt},
+      {"rate changes", {{22050, 1, 0.3}, {44100, 1, 0.2}}, 0.3f, 0.3f},
+      {"channels change", {{22050, 1, 0.3}, {22050, 2, 0.2}}, 0.3f, 0.3f},
+      {"third link changes", {{22050, 2, 0.3}, {22050, 2, 0.2}, {48000, 2, 0.1}}, 0.5f, 0.5f},
+      {"back to the first layout after a change", {{22050, 1, 0.3}, {44100, 2, 0.2}, {22050, 1, 0.2}}, 0.3f, 0.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto bytes = chain(c.links);
+    const SoundProbe probe = probe_sound(bytes);
+    EXPECT_NEAR(probe.duration, c.seconds, 1e-5f);
+    EXPECT_EQ(probe.layout_change_at.has_value(), c.change_at.has_value());
+    if (probe.layout_change_at && c.change_at) EXPECT_NEAR(*probe.layout_change_at, *c.change_at, 1e-5f);
+
+    auto source = open_vorbis_source(share(bytes));
+    ASSERT_TRUE(source);
+    std::vector<float> samples;
+    for (int packets = 0; source->decode_packet(samples); ++packets) ASSERT_LT(packets, 100000);
+    EXPECT_EQ(samples.size() / source->channels(), static_cast<std::size_t>(std::lround(c.seconds * source->rate())));
+
+    LogCapture log{"debug"};
+    SharedMixer shared;
+    load_sound(shared, 1, "chain.ogg", bytes);
+    EXPECT_TRUE(is_sound_loaded(shared, 1));
+    std::vector<std::string> lines;
+    if (c.change_at) {
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "WARN quorin::audio Load: chain.ogg changes its sample rate or channel count at %.2f s and plays "
+                    "only up to there",
+                    *c.change_at);
+      lines.emplace_back(line);
+    }
+    EXPECT_EQ(log.lines(), lines);
+  }
+}
+
+// Channel k of the file is a tone of amplitude 0.1 (k + 1), so the level the mixer hears on a side
+// names the channel it took.
+TEST(VorbisSource, TheMixerHearsFrontLeftAndFrontRightOfEveryLayout) {
+  struct Case {
+    int channels;
+    int right;  // the front right's place in the file
+  };
+  const Case cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 1}};
+  constexpr std::uint32_t RATE = 44100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.channels << " channels");
+    const auto tone = vw::tone_samples({.rate = RATE, .channels = 1, .seconds = 0.3, .frequency = 441.0});
+    std::vector<float> interleaved;
+    for (float s : tone) {
+      for (int k = 0; k < c.channels; ++k) interleaved.push_back(s * 0.2f * static_cast<float>(k + 1));
+    }
+    Channel ch;
+    ch.decoder = build_decoder(share(vw::encode_vorbis(interleaved, c.channels, RATE)));
+    ASSERT_TRUE(ch.decoder);
+    double left = 0.0;
+    double right = 0.0;
+    std::size_t frames = 0;
+    for (; auto frame = next_channel_frame(ch, RATE); ++frames) {
+      left += double{frame->left} * frame->left;
+      right += double{frame->right} * frame->right;
+      ASSERT_LT(frames, 100000u);
+    }
+    ASSERT_EQ(frames, tone.size());
+    const auto level = [](int k) { return 0.1 * (k + 1) / std::sqrt(2.0); };
+    EXPECT_NEAR(std::sqrt(left / frames), level(0), 0.01);
+    EXPECT_NEAR(std::sqrt(right / frames), level(c.right), 0.01);
+  }
 }
 
 std::vector<float> decode_all(PacketSource& source) {
@@ -165,6 +251,14 @@ TEST(VorbisSource, DecodesAsLibvorbisfileAndRewindsToTheSameSamples) {
     bytes.insert(bytes.end(), next.begin(), next.end());
     return bytes;
   };
+  // Two files of an encoder that writes a fixed serial, at other settings, joined end to end.
+  const auto same_serial_chain = [] {
+    auto bytes = vw::vorbis_tone({.rate = 22050, .channels = 2, .seconds = 0.3});
+    const auto next =
+        vw::encode_vorbis(vw::tone_samples({.rate = 22050, .channels = 2, .seconds = 0.2}), 2, 22050, 0.9f);
+    bytes.insert(bytes.end(), next.begin(), next.end());
+    return bytes;
+  };
   const auto multiplexed = [] {
     auto bytes = foreign_first_page();
     const auto vorbis = vw::vorbis_tone({.rate = 44100, .channels = 1, .seconds = 0.2});
@@ -182,6 +276,7 @@ TEST(VorbisSource, DecodesAsLibvorbisfileAndRewindsToTheSameSamples) {
       {"44 samples", vw::vorbis_tone({.rate = 44100, .channels = 1, .seconds = 44.0 / 44100.0})},
       {"full scale, clipped", vw::vorbis_tone({.rate = 44100, .channels = 2, .seconds = 0.2, .amplitude = 1.0})},
       {"chained", chained()},
+      {"chained, one serial", same_serial_chain()},
       {"beside another codec", multiplexed()},
   };
   for (const Case& c : cases) {

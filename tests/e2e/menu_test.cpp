@@ -190,7 +190,9 @@ TEST_F(MenuRun, LoadPageListsTheQuickSaveAndThePlayersSlots) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const Image page = read_png(path("load.png"));
   ASSERT_EQ(page.width, 1024u) << r.err;
-  constexpr std::array<uint8_t, 3> EMPTY_GREY = {153, 153, 153};
+  // The font's ink is 0.8 grey: rows with a save show it as drawn, empty rows at 0.6 of it.
+  constexpr std::array<uint8_t, 3> INK = {204, 204, 204};
+  constexpr std::array<uint8_t, 3> EMPTY_GREY = {122, 122, 122};
   // Rows of 16 from y 476, row 0 being the quick row: white with a save, grey without.
   struct Row {
     uint32_t r;
@@ -199,7 +201,7 @@ TEST_F(MenuRun, LoadPageListsTheQuickSaveAndThePlayersSlots) {
   for (const Row row : {Row{0, true}, Row{1, false}, Row{2, false}, Row{3, true}, Row{4, false}}) {
     const uint32_t top = 476 + 16 * row.r;
     SCOPED_TRACE(row.r);
-    EXPECT_EQ(pixels_of(page, WHITE, top, top + 16) > 0, row.saved);
+    EXPECT_EQ(pixels_of(page, INK, top, top + 16) > 0, row.saved);
     EXPECT_EQ(pixels_of(page, EMPTY_GREY, top, top + 16) > 0, !row.saved);
   }
   // "3. by the lamp" runs on past "2. empty".

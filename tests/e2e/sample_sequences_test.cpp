@@ -49,7 +49,7 @@ TEST_F(SampleSequences, TheRoofFilmPlaysWithItsSubtitlesThenTheCameraTurns) {
   const testing::ProcessResult r = run(TO_THE_ROOF, "enter_roof", false);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   testing::expect_in_order(
-      r.err, {"lua: enter_roof()", "video 320x200 @ 25.00 fps", "feedback: Rain, and the lamp in the keeper's window.",
+      r.err, {"lua: enter_roof()", "video 640x352 @ 25.00 fps", "feedback: Rain, and the lamp in the keeper's window.",
               "feedback: Someone is still awake up here.",
               "feedback: Rain sweeps across the roof. Far below, the yard lies dry."});
   EXPECT_EQ(r.err.find("WARN  quorin::engine"), std::string::npos) << r.err;
@@ -60,7 +60,7 @@ TEST_F(SampleSequences, SkipVideosGoesStraightOn) {
   const testing::ProcessResult r = run(TO_THE_ROOF, "enter_roof", true);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   testing::expect_in_order(r.err, {"lua: enter_roof()", "feedback: Rain sweeps across the roof."});
-  EXPECT_EQ(r.err.find("video 320x200"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("video 640x352"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("feedback: Rain, and the lamp"), std::string::npos) << r.err;
 }
 

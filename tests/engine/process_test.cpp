@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -98,6 +101,9 @@ TEST_F(ProcessTest, ScriptFailuresAreLoggedAndTheRunEndsNormally) {
       {"a missing game script",
        {{"game/quorin.qr", "-- fine\n"}, {"game/quorin.cfg", "SCRIPT nothere\n"}},
        "Script file not found: " + game + "/nothere.qr"},
+      {"a game script the chunk converter refuses",
+       {{"game/quorin.qr", "-- fine\n"}, {"game/quorin.cfg", "SCRIPT game\n"}, {"game/game.qr", "\x1bLu"}},
+       game + "/game.qr: not a Lua 5.1 chunk\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_ / "game");
@@ -134,9 +140,59 @@ TEST_F(ProcessTest, EngineScriptThenTheGameScriptUnlessAQuitCameFirst) {
 
 TEST_F(ProcessTest, WithoutAGameScriptTheEngineScriptRunsTwice) {
   dir_.write("game/quorin.qr", "print('engine')\n");
-  const auto r = run();
+  auto r = run();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "engine\nengine\n");
+
+  // A game-folder settings file that cannot be read says why the game's script was not found.
+  const auto fifo = dir_ / "game" / "quorin.cfg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  r = run();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "engine\nengine\n");
+  EXPECT_NE(r.err.find("WARN  quorin::engine] read " + fifo.string() + ": not a regular file"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(ProcessTest, ASigtermEndsTheRunWithTheSettingsWrittenEvenFromAScriptThatNeverReturns) {
+  // The script signals itself, so the quit arrives while it is where the case puts it.
+  const std::string prelude =
+      "function kill_self()\n"
+      "  local stat = io.open('/proc/self/stat') local pid = stat:read('*n') stat:close()\n"
+      "  os.execute('kill -TERM ' .. pid)\n"
+      "end\n"
+      "qrSet(1016, 60)\n";
+  const struct {
+    const char* where;
+    std::string script;
+    std::vector<std::string> args;
+    bool stuck;
+  } cases[] = {
+      {"main loop, with a key pressed first", "qrRun()\n", {"--exec", "__post('key', 112) kill_self()"}, false},
+      {"timer callback",
+       "qrTimerCreateGlobal(1, 1, 'spin') function spin() kill_self() while true do end end qrRun()\n",
+       {},
+       true},
+      {"main chunk", "kill_self() while true do end\n", {}, true},
+      {"--exec", "qrRun()\n", {"--exec", "kill_self() while true do end"}, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir_ / "game");
+    std::filesystem::remove(cfg());
+    dir_.write("game/quorin.qr", prelude + c.script);
+    ProcessOptions o = options();
+    o.timeout = std::chrono::seconds(60);
+    std::vector<std::string> argv = {testing::quorin_run_path(), "--game", (dir_ / "game").string(), "--windowed",
+                                     "1024x768"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const ProcessResult r = testing::run_process(argv, o);
+    EXPECT_FALSE(r.timed_out) << c.where;
+    EXPECT_EQ(r.exit_code, 0) << c.where << "\n" << r.err;
+    EXPECT_EQ(r.err.find("the game is closing") != std::string::npos, c.stuck) << c.where << "\n" << r.err;
+    const std::string text = std::filesystem::exists(cfg()) ? testing::read_text(cfg()) : "";
+    EXPECT_NE(text.find("CAM_SPEED 60\n"), std::string::npos) << c.where << "\n" << r.err;
+    if (!c.stuck) EXPECT_NE(text.find("HINTS 1\n"), std::string::npos) << c.where << "\n" << text;
+  }
 }
 
 }  // namespace

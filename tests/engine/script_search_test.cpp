@@ -63,10 +63,23 @@ TEST(ScriptSearch, PrecompiledQrIsConvertedAndBrokenOnesAreRefused) {
   EXPECT_TRUE(good->binary);
   EXPECT_EQ(as_text(good->bytes), chunk);
 
-  dir.write("bad.qr", "\x1bLu");
-  auto bad = find_script(dir.path(), "bad");
-  ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.error().full(), "not a Lua 5.1 chunk");
+  // The refusal names the file, as the other script's line before it does.
+  std::string header_32 = chunk.substr(0, 12);
+  header_32[8] = 4;  // size_t of a 32-bit interpreter, and nothing after the header
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string reason;
+  } refused[] = {
+      {"bad", "\x1bLu", "not a Lua 5.1 chunk"},
+      {"cut", header_32, "truncated chunk at 12"},
+  };
+  for (const auto& r : refused) {
+    dir.write(std::string(r.name) + ".qr", r.bytes);
+    auto bad = find_script(dir.path(), r.name);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().full(), (dir / (std::string(r.name) + ".qr")).string() + ": " + r.reason);
+  }
 }
 
 TEST(ScriptSearch, AnEmptyQrIsText) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quorin {
 namespace {
 
@@ -49,6 +51,18 @@ TEST(GameFolderScript, OnlyTheScriptOfTheGameFolderFileIsTaken) {
     EXPECT_EQ(settings.LANGUAGE, "en") << c.name;
     EXPECT_EQ(settings.CAM_SPEED, 50) << c.name;
   }
+}
+
+TEST(GameFolderScript, AFileThatCannotBeReadIsAWarningAndChangesNothing) {
+  testing::TempDir dir;
+  const auto path = dir / "quorin.cfg";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  testing::LogCapture log("warn");
+  Settings settings = default_settings();
+  adopt_game_folder_script(settings, dir.path());  // must not block on the FIFO
+  EXPECT_EQ(settings.SCRIPT, "quorin");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.lines()[0].starts_with("WARN quorin::engine read " + path.string() + ": ")) << log.lines()[0];
 }
 
 TEST(WindowSize, WindowedThenResolutionThenTheDefault) {

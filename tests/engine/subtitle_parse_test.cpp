@@ -64,6 +64,51 @@ TEST(SubtitleFile, BlocksBecomeCuesInFileOrder) {
   }
 }
 
+// As subtitle editors and converters save them: a byte-order mark, UTF-8, line ends of other systems.
+TEST(SubtitleFile, ReadsTheEncodingsAndLineEndsOfCommonEditors) {
+  struct Case {
+    std::string name;
+    std::string file;
+    std::vector<std::string> texts;
+  };
+  const std::string two_cues = "1\n00:00:01,000 --> 00:00:02,000\nHello\n\n2\n00:00:04,500 --> 00:00:05,000\nthere\n";
+  const std::vector<Case> cases = {
+      // Without a number line, a mark left in place would spoil the first time line.
+      {"byte-order mark",
+       "\xef\xbb\xbf"
+       "00:00:01,000 --> 00:00:02,000\nHello\n",
+       {"Hello"}},
+      {"byte-order mark and UTF-8",
+       "\xef\xbb\xbf"
+       "00:00:01 --> 00:00:02\ncaf\xc3\xa9",
+       {"caf\xc3\xa9"}},
+      {"UTF-8 without a mark", "00:00:01 --> 00:00:02\nna\xc3\xafve \xc2\xbb", {"na\xc3\xafve \xc2\xbb"}},
+      {"beyond Latin-1 as '?'",
+       "00:00:01 --> 00:00:02\n\xe2\x80\x9cHi\xe2\x80\x9d \xe2\x82\xac"
+       "5",
+       {"?Hi? ?5"}},
+      {"mark, then Latin-1",
+       "\xef\xbb\xbf"
+       "00:00:01 --> 00:00:02\ncaf\xe9",
+       {"caf\xc3\xa9"}},
+      {"Latin-1 that looks half like UTF-8", "00:00:01 --> 00:00:02\n\xc3\xa9t\xe9", {"\xc3\x83\xc2\xa9t\xc3\xa9"}},
+      {"carriage returns only",
+       "1\r00:00:01,000 --> 00:00:02,000\rHello\r\r2\r00:00:04,500 --> 00:00:05,000\rthere\r",
+       {"Hello", "there"}},
+      {"carriage return twice before each line feed",
+       "1\r\r\n00:00:01,000 --> 00:00:02,000\r\r\nHello\r\r\nworld\r\r\n\r\r\n2\r\r\n00:00:04,500 --> "
+       "00:00:05,000\r\r\nthere",
+       {"Hello world", "there"}},
+      {"mixed line ends",
+       "1\r\n00:00:01,000 --> 00:00:02,000\nHello\r\r2\n00:00:04,500 --> 00:00:05,000\r\nthere\n",
+       {"Hello", "there"}},
+      {"ASCII stays as it was", two_cues, {"Hello", "there"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(texts(parse_subtitles(c.file)), c.texts) << c.name;
+  }
+}
+
 TEST(SubtitleFile, KeepsStartAndEndTimesAsRead) {
   const std::vector<SubtitleCue> cues =
       parse_subtitles("1\n00:00:09,000 --> 00:00:10,000\nlate\n\n2\n00:00:01,500 --> 00:00:03,250\nearly\n");

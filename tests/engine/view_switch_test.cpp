@@ -180,13 +180,58 @@ TEST_F(ViewSwitch, NodeSwitchFillsEachSlotWithItsOwnPicture) {
     }
   }
   EXPECT_EQ(slots[gfx::SLOT_MASKS + 5].width, 16u);
-  std::vector<std::string> failures;
+  // Missing files are routine; a file that is there but cannot be decoded says why.
+  std::vector<std::string> missing;
   for (const std::string& line : engine_lines(log, "DEBUG"))
-    if (line.starts_with("LoadTexture")) failures.push_back(line);
-  EXPECT_EQ(failures, (std::vector<std::string>{
-                          "LoadTexture: texture f0_msk.tga not loaded", "LoadTexture: texture f1.jpg not loaded",
-                          "LoadTexture: texture f2_msk.tga not loaded", "LoadTexture: texture f4.jpg not loaded",
-                          "LoadTexture: texture f4_msk.tga not loaded"}));
+    if (line.starts_with("LoadTexture")) missing.push_back(line);
+  EXPECT_EQ(missing, (std::vector<std::string>{
+                         "LoadTexture: texture f0_msk.tga not loaded", "LoadTexture: texture f1.jpg not loaded",
+                         "LoadTexture: texture f2_msk.tga not loaded", "LoadTexture: texture f4_msk.tga not loaded"}));
+  const std::vector<std::string> warnings = engine_lines(log, "WARN");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].starts_with("LoadTexture: texture f4.jpg not loaded: ")) << warnings[0];
+  EXPECT_GT(warnings[0].size(), std::string_view("LoadTexture: texture f4.jpg not loaded: ").size());
+}
+
+// A picture that exists but cannot be shown is named at warning level with its reason; a JPEG cut
+// short shows what decodes, with the decoder's complaint.
+TEST_F(ViewSwitch, UndecodablePicturesSayWhy) {
+  namespace pw = picture_writer;
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  pw::RgbaPicture grey{std::vector<uint8_t>(size_t{64} * 64 * 4, 90), 64, 64};
+  // Busy enough that most of the file is scan data, so the cut falls inside it.
+  pw::RgbaPicture busy = grey;
+  for (size_t i = 0; i < busy.rgba.size(); ++i) busy.rgba[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+  const auto jpeg = *pw::encode_jpeg(busy);
+  write("cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(jpeg.size() * 3 / 4)));
+  auto tga = pw::encode_tga(grey, {});
+  tga[2] = 3;  // uncompressed grey, which the reader does not take
+  write("grey.tga", tga);
+  write("black.jpg", {0xFF, 0xD8, 0xFF, 0x00});
+
+  auto& slots = engine().renderer.frame.slots;
+  const struct {
+    const char* name;
+    bool filled;
+    const char* warning;
+  } cases[] = {
+      {"cut.jpg", true, "LoadTexture: texture cut.jpg is damaged, shown as far as it decodes: "},
+      {"grey.tga", false, "LoadTexture: texture grey.tga not loaded: TGA image type 3 is not supported"},
+      {"black.jpg", true, "LoadTexture: texture black.jpg not loaded: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::LogCapture log("debug");
+    load_texture(engine(), gfx::SLOT_OVERLAY, c.name);
+    EXPECT_EQ(slots[gfx::SLOT_OVERLAY].filled, c.filled);
+    const std::vector<std::string> warnings = engine_lines(log, "WARN");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].starts_with(c.warning)) << warnings[0];
+    EXPECT_TRUE(engine_lines(log, "DEBUG").empty());
+  }
 }
 
 TEST_F(ViewSwitch, TextureUpdateReloadsTheFaceAndItsMask) {

@@ -50,8 +50,8 @@ TEST(InterfacePictures, EveryPictureQrInitLoadsDecodesAtItsSize) {
   }
 }
 
-// Glyph body: the white, nearly opaque pixels (the dark halo around them is left out).
-bool body(Pixel p) { return p.a > 160 && p.r > 200 && p.g > 200 && p.b > 200; }
+// Glyph body: the light, nearly opaque pixels (the dark halo around them is left out).
+bool body(Pixel p) { return p.a > 160 && p.r > 170 && p.g > 170 && p.b > 170; }
 bool anything(Pixel p) { return p.a > 0; }
 
 class FontSheet : public ::testing::Test {
@@ -112,6 +112,18 @@ TEST_F(FontSheet, GlyphsSitInTheTenUnitAdvance) {
     EXPECT_NEAR(ink.centre_x(), 5 * unit, 1.2f * unit);
     EXPECT_LE(float(ink.right), 10.5f * unit);
   }
+}
+
+TEST_F(FontSheet, InkIsALittleBelowWhite) {
+  // A hovered menu row is the same text again in half-strong cyan, added on top: on pure white
+  // glyphs it would not show.
+  uint8_t brightest = 0;
+  for (uint32_t i = 0; i < font.width * font.height; ++i) {
+    const Pixel q = pixel_at(font, i % font.width, i / font.width);
+    if (q.a == 255) brightest = std::max({brightest, q.r, q.g, q.b});
+  }
+  EXPECT_GE(brightest, 190);
+  EXPECT_LE(brightest, 225);
 }
 
 TEST_F(FontSheet, LettersShareOneBaselineAndStandUpright) {

@@ -2,6 +2,8 @@
 
 #include "imgload/decode_image.h"
 
+#include <utility>
+
 namespace quorin::test {
 
 std::optional<DecodedPicture> load_picture(const ResourceArchive& archive, std::string_view name) {
@@ -9,7 +11,9 @@ std::optional<DecodedPicture> load_picture(const ResourceArchive& archive, std::
   if (!entry) return std::nullopt;
   auto bytes = read_archive_entry(archive, name);
   if (!bytes) return std::nullopt;
-  return decode_image(entry->kind, *bytes);
+  auto picture = decode_image(entry->kind, *bytes);
+  if (!picture) return std::nullopt;
+  return std::move(picture).value();
 }
 
 }  // namespace quorin::test

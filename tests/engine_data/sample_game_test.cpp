@@ -201,10 +201,47 @@ TEST_F(SampleScript, MenuPicturesAreInGameResAtTheirSizes) {
     EXPECT_EQ(p->width, i == 0 ? 256u : 128u);
     EXPECT_EQ(p->height, i == 0 ? 128u : 112u);
   }
+  // The menu picture is drawn in the 1024 x 640 scene area, one pixel to a unit.
   const std::vector<const Call*> ex = calls_of("qrMenuSetEx");
   ASSERT_EQ(ex.size(), 1u);
   EXPECT_EQ(ex[0]->args.at(0), "3008");
-  EXPECT_TRUE(load_picture(*archive, ex[0]->args.at(1)));
+  auto back = load_picture(*archive, ex[0]->args.at(1));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 1024u);
+  EXPECT_EQ(back->height, 640u);
+}
+
+TEST_F(SampleScript, PointersAreDrawnForTheHotSpotsTheyArePlacedBy) {
+  // The engine draws a pointer 8 units up-left of the mouse for the menu and choice-list slots,
+  // 32 for the slideshow arrows: an arrow's tip, a ring's centre, a shape's centre sits there.
+  struct Case {
+    int kind;
+    float hot_spot;
+    bool tip;
+  };
+  const std::vector<Case> cases = {{3005, 8, true}, {22, 8, false}, {3, 32, false},
+                                   {4, 32, false},  {5, 32, false}, {6, 32, false}};
+  std::map<int, std::string> files;
+  for (const Call* c : calls_of("qrCursor")) files[std::stoi(c->args.at(0))] = c->args.at(1);
+  EXPECT_EQ(files.size(), cases.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(files.count(c.kind));
+    auto p = load_picture(*archive, files[c.kind]);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->width, 64u);
+    ASSERT_EQ(p->height, 64u);
+    const Box shape = bounding_box(*p, 0, 0, 64, 64, [](Pixel q) { return q.a > 128; });
+    ASSERT_FALSE(shape.empty());
+    if (c.tip) {
+      EXPECT_NEAR(shape.left, c.hot_spot - 1, 1.5f);
+      EXPECT_NEAR(shape.top, c.hot_spot - 1, 1.5f);
+    } else {
+      EXPECT_NEAR(shape.centre_x(), c.hot_spot - 0.5f, 1.0f);
+      EXPECT_NEAR(shape.centre_y(), c.hot_spot - 0.5f, 1.0f);
+    }
+    EXPECT_EQ(pixel_at(*p, 63, 63).a, 0);  // clear round the shape
+  }
 }
 
 }  // namespace

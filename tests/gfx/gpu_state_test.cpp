@@ -252,6 +252,21 @@ TEST_F(Slots, ReuploadAndEmptyPictures) {
   const ReadbackImage image = draw_and_read();
   EXPECT_EQ(pixel(image, 50, 50), BLUE);
   EXPECT_EQ(pixel(image, 150, 50), WHITE);
+
+  // A picture of the same size rewrites the texture a drawn frame used; each frame shows its own.
+  const auto green = make_picture(8, 4, [](uint32_t, uint32_t) { return GREEN; });
+  ASSERT_TRUE(upload_texture(state(), 27, {green, 8, 4}));
+  rect(27, OPAQUE, {0, 0, 100, 100});
+  EXPECT_EQ(pixel(draw_and_read(), 50, 50), GREEN);
+  // And an empty picture after a filled one of 1 x 1 storage's size stays transparent.
+  const auto red = make_picture(1, 1, [](uint32_t, uint32_t) { return RED; });
+  ASSERT_TRUE(upload_texture(state(), 28, {red, 1, 1}));
+  EXPECT_EQ(frame().slots[28].width, 1u);
+  ASSERT_TRUE(upload_texture(state(), 28, {{}, 0, 0}));
+  EXPECT_EQ(frame().slots[28].width, 0u);
+  rect(SLOT_WHITE, OPAQUE, {100, 0, 200, 100});
+  rect(28, OPAQUE, {100, 0, 200, 100}, BLEND_SRC_ALPHA, BLEND_ONE_MINUS_SRC_ALPHA);
+  EXPECT_EQ(pixel(draw_and_read(), 150, 50), WHITE);
 }
 
 TEST_F(Slots, OnlySkyLayersRepeat) {

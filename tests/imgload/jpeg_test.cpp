@@ -3,11 +3,16 @@
 #include "picture_writer/picture_writer.h"
 
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include "allocation_probe.h"
+#include "cmyk_jpeg_writer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
 
 namespace quorin {
 namespace {
@@ -65,39 +70,123 @@ std::vector<uint8_t> with_frame_size(std::vector<uint8_t> jpeg, uint16_t w, uint
   return jpeg;
 }
 
-TEST(JpegDecoder, RefusedInputs) {
+std::vector<uint8_t> read_fixture(const char* name) {
+  std::ifstream in(std::string(IMGLOAD_FIXTURES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(JpegDecoder, RefusedInputsGiveTheDecodersReason) {
   const auto jpeg = *pw::encode_jpeg(gradient(32, 32, false));
-  std::vector<uint8_t> cmyk;
-  {
-    std::vector<uint8_t> px(16 * 16 * 4, 0x40);
-    tjhandle tj = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    ASSERT_EQ(tjCompress2(tj, px.data(), 16, 64, 16, TJPF_CMYK, &out, &size, TJSAMP_444, 90, 0), 0);
-    cmyk.assign(out, out + size);
-    tjFree(out);
-    tjDestroy(tj);
-  }
   struct {
     const char* label;
     std::vector<uint8_t> bytes;
+    const char* reason;
   } cases[] = {
-      {"empty", {}},
-      {"not a JPEG", {'h', 'e', 'l', 'l', 'o'}},
-      {"cut after the header", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 8)},
-      {"CMYK", cmyk},
+      {"empty", {}, "empty"},
+      {"not a JPEG", {'h', 'e', 'l', 'l', 'o'}, "JPEG"},
+      {"cut inside the header", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 8), "JPEG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_FALSE(decode_jpeg(c.bytes).has_value());
+    const auto pic = decode_jpeg(c.bytes);
+    ASSERT_FALSE(pic.ok());
+    EXPECT_NE(pic.error().full().find(c.reason), std::string::npos) << pic.error().full();
+  }
+}
+
+// A file cut or damaged inside its scan still shows the rows before the damage, the decoder's
+// complaint carried along so that the loader can name it.
+TEST(JpegDecoder, DamagedScanDecodesWhatItCanWithAWarning) {
+  const auto source = gradient(64, 64, false);
+  const auto jpeg = *pw::encode_jpeg(source, {90, false});
+  const auto whole = decode_jpeg(jpeg);
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(whole->warning.empty());
+
+  std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + jpeg.size() * 3 / 4);
+  std::vector<uint8_t> scrambled = jpeg;
+  for (size_t i = jpeg.size() * 3 / 4; i < jpeg.size() - 2; i += 7) scrambled[i] = 0xFF;
+  for (const auto& [label, bytes] : {std::pair{"cut", cut}, std::pair{"scrambled", scrambled}}) {
+    SCOPED_TRACE(label);
+    const auto pic = decode_jpeg(bytes);
+    ASSERT_TRUE(pic) << pic.error().full();
+    EXPECT_FALSE(pic->warning.empty());
+    ASSERT_EQ(pic->rgba.size(), whole->rgba.size());
+    // The first MCU row (16 lines) lies well before the damage.
+    EXPECT_TRUE(std::equal(pic->rgba.begin(), pic->rgba.begin() + 64 * 16 * 4, whole->rgba.begin()));
   }
 }
 
 TEST(JpegDecoder, HugeFrameRefusedBeforeAllocating) {
-  const auto huge = with_frame_size(*pw::encode_jpeg(gradient(32, 32, false)), 65000, 65000);
+  const auto small = *pw::encode_jpeg(gradient(32, 32, false));
+  // A few hundred bytes claiming 11000 x 11000 (a bomb that would decode to 480 MB of grey), and a
+  // frame above the picture limit.
+  for (const uint16_t side : {11000, 65000}) {
+    SCOPED_TRACE(side);
+    testing::reset_largest_allocation();
+    const auto pic = decode_jpeg(with_frame_size(small, side, side));
+    EXPECT_FALSE(pic.ok());
+    EXPECT_LT(testing::largest_allocation(), size_t{1} << 20);
+    EXPECT_FALSE(probe_image(AssetKind::Jpg, with_frame_size(small, side, side)).ok());
+  }
+  // The least a real picture takes: one flat colour at low quality is still well within the bound.
+  pw::RgbaPicture flat{std::vector<uint8_t>(size_t{1024} * 1024 * 4, 128), 1024, 1024};
+  const auto flat_jpeg = *pw::encode_jpeg(flat, {10, false});
+  const auto size = probe_image(AssetKind::Jpg, flat_jpeg);
+  ASSERT_TRUE(size) << size.error().full() << " (" << flat_jpeg.size() << " bytes)";
+  EXPECT_EQ(size->width, 1024u);
+}
+
+TEST(JpegDecoder, SidesAboveTheGpuLimitRefusedBeforeDecoding) {
+  const auto jpeg = *pw::encode_jpeg(gradient(64, 32, false));
   testing::reset_largest_allocation();
-  EXPECT_FALSE(decode_jpeg(huge).has_value());
-  EXPECT_LT(testing::largest_allocation(), size_t{1} << 20);
+  const auto refused = decode_image(AssetKind::Jpg, jpeg, {}, 63);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().full().find("64x32"), std::string::npos) << refused.error().full();
+  EXPECT_LT(testing::largest_allocation(), size_t{64} * 32 * 4);
+  EXPECT_TRUE(decode_image(AssetKind::Jpg, jpeg, {}, 64));
+}
+
+TEST(JpegDecoder, CmykMatchesImageMagicksConversion) {
+  const auto jpeg = read_fixture("cmyk_adobe.jpg");
+  const auto expected = read_fixture("cmyk_adobe.rgb");
+  ASSERT_FALSE(jpeg.empty());
+  ASSERT_EQ(expected.size(), 16u * 16 * 3);
+  const auto pic = decode_image(AssetKind::Jpg, jpeg);
+  ASSERT_TRUE(pic) << pic.error().full();
+  ASSERT_EQ(pic->width, 16u);
+  ASSERT_EQ(pic->height, 16u);
+  int worst = 0;
+  for (size_t p = 0; p < 16 * 16; ++p) {
+    for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pic->rgba[p * 4 + c] - expected[p * 3 + c]));
+    ASSERT_EQ(pic->rgba[p * 4 + 3], 255);
+  }
+  EXPECT_LE(worst, 1);
+}
+
+// The Adobe segment decides how samples read: inverted (255 no ink) with it, ink amounts without.
+TEST(JpegDecoder, CmykSamplesReadByTheAdobeSegment) {
+  // Flat 8 x 8 blocks of one colour each, so that quality 100 keeps the samples within a level.
+  const uint8_t ink[][4] = {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 205, 140, 55}, {0, 0, 0, 255}};
+  const uint8_t rgb[][3] = {{255, 255, 255}, {0, 255, 255}, {200, 40, 90}, {0, 0, 0}};
+  for (const bool adobe : {true, false}) {
+    SCOPED_TRACE(adobe ? "Adobe, inverted" : "plain");
+    std::vector<uint8_t> samples;
+    for (uint32_t y = 0; y < 8; ++y) {
+      for (const auto& colour : ink) {
+        for (uint32_t x = 0; x < 8; ++x) {
+          for (const uint8_t v : colour) samples.push_back(adobe ? 255 - v : v);
+        }
+      }
+    }
+    const auto pic = decode_image(AssetKind::Jpg, testing::encode_cmyk_jpeg(samples, 32, 8, adobe));
+    ASSERT_TRUE(pic) << pic.error().full();
+    for (size_t k = 0; k < 4; ++k) {
+      const uint8_t* px = &pic->rgba[(4 * 32 + k * 8 + 4) * 4];
+      for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(px[c], rgb[k][c], 2) << "colour " << k << " channel " << c;
+      EXPECT_EQ(px[3], 255);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace quorin {
 namespace {
 
@@ -90,6 +93,48 @@ TEST(PictureBatch, ReusesTheBuffersGivenBack) {
   batch.give_back(PixelBuffer{});  // nothing to lend
   EXPECT_EQ(batch.take_spares().size(), 1u);
   EXPECT_TRUE(batch.take_spares().empty());
+}
+
+// However the threads run, decoded pictures waiting to be taken stay within the budget, except for
+// the one the caller needs next; a picture too large for the GPU or its own file is refused from
+// its header without being decoded.
+TEST(PictureBatch, HoldsNoMoreThanTheBudgetAndRefusesFromHeaders) {
+  constexpr uint64_t PICTURE = 64 * 2 * 4;
+  for (const uint64_t budget : {uint64_t{0}, 3 * PICTURE}) {
+    for (unsigned workers : {0u, 1u, 3u, 8u}) {
+      SCOPED_TRACE(testing::Message() << "budget " << budget << ", " << workers << " workers");
+      std::vector<PictureJob> jobs(10, PictureJob{AssetKind::Tga, tga_of_width(64)});
+      jobs[4] = {AssetKind::Tga, tga_of_width(300)};  // wider than the GPU takes
+      auto bomb = tga_of_width(64);
+      bomb[12] = bomb[13] = bomb[14] = bomb[15] = 0xF0;  // 61680 x 61680 from a few hundred bytes
+      jobs[7] = {AssetKind::Tga, bomb};
+      PictureBatch batch(std::move(jobs), workers, {}, {256, budget});
+      for (size_t i = 0; i < batch.size(); ++i) {
+        const auto picture = batch.take(i);
+        if (i == 4 || i == 7) {
+          ASSERT_FALSE(picture.ok()) << i;
+          EXPECT_NE(picture.error().full().find(i == 4 ? "300x2" : "61680x61680"), std::string::npos)
+              << picture.error().full();
+        } else {
+          ASSERT_TRUE(picture) << i << ": " << picture.error().full();
+          EXPECT_EQ(picture->width, 64u);
+        }
+      }
+      EXPECT_LE(batch.peak_bytes_held(), std::max(budget, PICTURE) + PICTURE);
+    }
+  }
+}
+
+TEST(PictureBatch, KeepsNoSpareAboveItsLimit) {
+  PictureBatch batch({}, 0, {}, {NO_SIDE_LIMIT, UINT64_MAX, 1000});
+  for (const size_t size : {size_t{1000}, size_t{1001}}) {
+    PixelBuffer buffer;
+    buffer.resize(size);
+    batch.give_back(std::move(buffer));
+  }
+  const auto spares = batch.take_spares();
+  ASSERT_EQ(spares.size(), 1u);
+  EXPECT_EQ(spares[0].capacity(), 1000u);
 }
 
 TEST(PictureBatch, EndsWithoutTakingAnything) {

@@ -60,7 +60,7 @@ TEST(TgaDecoder, EveryTypeAndDepthDecodesToRgba) {
     SCOPED_TRACE(::testing::Message() << "type " << int(f.type) << ", " << int(f.bits) << " bits");
     const auto bytes = pw::encode_tga(src, {f.type, f.bits});
     const auto pic = decode_tga(bytes);
-    ASSERT_TRUE(pic.has_value());
+    ASSERT_TRUE(pic.ok());
     ASSERT_EQ(pic->width, src.width);
     ASSERT_EQ(pic->height, src.height);
     for (size_t i = 0; i < size_t{src.width} * src.height; ++i) {
@@ -103,7 +103,7 @@ TEST(TgaDecoder, LongRunLengthPicturesDecodeEveryPixel) {
     for (const bool portable : {false, true}) {
       SCOPED_TRACE(portable ? "portable walk" : "fastest walk");
       const auto pic = portable ? decode_tga_portable(bytes) : decode_tga(bytes);
-      ASSERT_TRUE(pic.has_value());
+      ASSERT_TRUE(pic.ok());
       for (size_t i = 0; i < size_t{src.width} * src.height; ++i) {
         const uint8_t* s = &src.rgba[i * 4];
         ASSERT_EQ(pixel(*pic, i), (std::vector<uint8_t>{s[0], s[1], s[2], bits == 32 ? s[3] : uint8_t{255}}))
@@ -189,7 +189,7 @@ TEST(TgaDecoder, RefusedInputs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     testing::reset_largest_allocation();
-    EXPECT_FALSE(decode_tga(c.bytes).has_value());
+    EXPECT_FALSE(decode_tga(c.bytes).ok());
     EXPECT_LT(testing::largest_allocation(), size_t{1} << 20);
   }
 }

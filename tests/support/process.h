@@ -14,6 +14,7 @@ struct ProcessResult {
   int exit_code = -1;  // -1 when killed by a signal or timed out
   int signal = 0;
   bool timed_out = false;
+  long peak_rss_kib = 0;  // the child's own peak resident memory
   std::string out;
   std::string err;
 };

@@ -11,6 +11,7 @@ namespace {
 
 constexpr Rgba WHITE{1, 1, 1, 1};
 constexpr Rgba HALO{0, 0, 0, 0.75f};
+constexpr Rgba INK{FONT_INK, FONT_INK, FONT_INK, 1};
 
 // Windows-1252 at 0x80..0x9F; 0 where that code page leaves a hole.
 constexpr std::array<char32_t, 32> CP1252_HIGH = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -66,7 +67,7 @@ Canvas make_font_sheet(const FontFace& font, bool halo) {
     const auto glyph = font.render(*character, metrics.em);
     if (!glyph) continue;
     Canvas cell(FONT_CELL, FONT_CELL);
-    put_glyph(cell, *glyph, FONT_GLYPH_CENTRE - glyph->advance / 2, metrics.baseline, WHITE);
+    put_glyph(cell, *glyph, FONT_GLYPH_CENTRE - glyph->advance / 2, metrics.baseline, INK);
     if (halo) underlay_outline(cell, 1.5f, HALO);
     // A blank border keeps linear filtering from pulling in the neighbouring cells.
     const uint32_t left = (b % FONT_GRID) * FONT_CELL, top = (b / FONT_GRID) * FONT_CELL;

@@ -5,8 +5,8 @@
 //                  row b / 16, row 0 at the top. Text is drawn 16 x 16 units per cell and 10 units
 //                  apart, so each glyph is centred on the middle of its advance (10 px = 5 units
 //                  from the cell's left); fit_font picks em and baseline (DejaVu Sans Mono Bold:
-//                  em 24 px, baseline 24 px = 12 units down). White glyphs with a dark halo,
-//                  straight alpha: colour tints the glyph, the halo stays dark.
+//                  em 24 px, baseline 24 px = 12 units down). Light grey glyphs (FONT_INK)
+//                  with a dark halo, straight alpha: colour tints the glyph, the halo stays dark.
 //   cursor_def.tga 64 x 64, a ring whose centre is the hot spot (24, 24).
 //   wait_def.tga   64 x 64, an hourglass centred on (32, 32).
 //   qr_logo.tga    1024 x 640 opaque, light on black (it is added onto the black frame).
@@ -29,6 +29,7 @@ inline constexpr uint32_t FONT_CELL = 32;          // pixels; the engine draws a
 inline constexpr uint32_t FONT_MAX_EM = 26;        // pixels
 inline constexpr int FONT_PAD = 2;                 // pixels kept clear above and below: border and halo
 inline constexpr float FONT_GLYPH_CENTRE = 10.0f;  // pixels: the middle of the 10-unit advance
+inline constexpr float FONT_INK = 0.8f;            // glyph grey: a hovered row adds cyan on top
 
 struct FontMetrics {
   uint32_t em;   // pixels

@@ -7,6 +7,7 @@
 #include "engine/api/engine_ref.h"
 #include "engine/api/engine_values.h"
 #include "engine/api/inline_handlers.h"
+#include "engine/api/quit_watch.h"
 #include "engine/api/script_startup.h"
 #include "engine/loop/engine_exit.h"
 #include "engine/loop/main_loop.h"
@@ -228,7 +229,7 @@ Status register_api(lua_State* L, std::weak_ptr<Engine> engine) {
       return Error(std::string(API_TABLE[row].name)).with_cause(std::move(message));
     }
   }
-  return {};
+  return install_quit_watch(L, engine);
 }
 
 }  // namespace quorin

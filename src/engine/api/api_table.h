@@ -20,8 +20,9 @@ struct ApiEntry {
 // The one list of the qr functions, their order and their arguments; its size is the function count.
 extern const std::span<const ApiEntry> API_TABLE;
 
-// Sets one global native closure per row, each holding its own weak reference to the engine. The
-// first failure stops the loop and is returned; the rows before it stay registered.
+// Sets one global native closure per row, each holding its own weak reference to the engine, then
+// installs the quit watch (quit_watch.h). The first failure stops and is returned; the rows before
+// it stay registered.
 Status register_api(lua_State* L, std::weak_ptr<Engine> engine);
 
 // The body every qr closure runs: reads the arguments, runs the handler on the engine (nil without

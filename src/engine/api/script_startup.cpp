@@ -42,7 +42,7 @@ Result<ScriptFile> find_script(const std::filesystem::path& game_folder, std::st
     if (!bytes) return std::move(bytes).error();
     if (!bytes->empty() && bytes->front() == LUA_SIGNATURE_BYTE) {
       auto converted = convert_chunk(*bytes);
-      if (!converted) return std::move(converted).error();
+      if (!converted) return std::move(converted).error().context(qr.string());
       return ScriptFile{qr, std::move(converted).value(), true};
     }
     return ScriptFile{qr, std::move(bytes).value(), false};

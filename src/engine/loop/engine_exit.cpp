@@ -8,17 +8,29 @@
 #include "engine/state/engine.h"
 
 namespace quorin {
+namespace {
+
+void write_back_settings(const Engine& engine) {
+  if (engine.launch_options.suppresses_settings_write()) return;
+  if (auto saved = save_settings(engine.settings, engine.settings_folder / "quorin.cfg"); !saved) {
+    log::warn(log::Target::Engine, "saving settings: {}", saved.error().full());
+  }
+}
+
+}  // namespace
 
 void terminate_engine(Engine& engine) {
   if (!engine.engine_flags.quit_requested) {
     switch_view(engine, TYPE_ZOOM, "black");
     wait_seconds(engine, 1.0);
   }
-  if (!engine.launch_options.suppresses_settings_write()) {
-    if (auto saved = save_settings(engine.settings, engine.settings_folder / "quorin.cfg"); !saved) {
-      log::warn(log::Target::Engine, "saving settings: {}", saved.error().full());
-    }
-  }
+  write_back_settings(engine);
+  engine.engine_flags.quit_requested = true;
+}
+
+void quit_on_request(Engine& engine) {
+  if (engine.engine_flags.quit_requested) return;
+  write_back_settings(engine);
   engine.engine_flags.quit_requested = true;
 }
 

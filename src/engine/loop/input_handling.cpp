@@ -1,6 +1,7 @@
 #include "engine/loop/input_handling.h"
 
 #include "engine/loop/camera_steps.h"
+#include "engine/loop/engine_exit.h"
 #include "engine/loop/key_commands.h"
 #include "engine/loop/pointer_routing.h"
 #include "engine/state/engine.h"
@@ -58,7 +59,7 @@ void handle_input_record(Engine& engine, const InputRecord& record) {
       gfx::resize_surface(engine.renderer, record.a_u32(), record.b_u32());
       break;
     case INPUT_QUIT:
-      flags.quit_requested = true;
+      quit_on_request(engine);
       break;
     default:
       break;

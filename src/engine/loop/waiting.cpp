@@ -1,6 +1,7 @@
 #include "engine/loop/waiting.h"
 
 #include "audio/channel_ops.h"
+#include "engine/loop/engine_exit.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/key_commands.h"
 #include "engine/sound/sound_handlers.h"
@@ -40,7 +41,7 @@ bool pump_while_waiting(Engine& engine) {
         gfx::resize_surface(engine.renderer, record.a_u32(), record.b_u32());
         break;
       case INPUT_QUIT:
-        engine.engine_flags.quit_requested = true;
+        quit_on_request(engine);
         skip = true;
         break;
       default:

@@ -5,6 +5,8 @@
 #include "imgload/decode_image.h"
 #include "imgload/picture_batch.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -16,11 +18,30 @@ namespace {
 constexpr uint32_t BLACK_SIDE = 16;
 // A node switch decodes twelve pictures; more threads than that would idle.
 constexpr unsigned MAX_DECODE_THREADS = 12;
-// Enough for the pictures in flight in a switch on a few cores, so that decoding seldom writes to
-// fresh pages; 24 MiB at the game's 1024 x 1024 faces.
-constexpr size_t MAX_SPARE_BUFFERS = 6;
+// One per picture of a node switch, so that no decode of a switch writes to fresh pages (a fault
+// per page costs as much as decoding a TGA mask): 48 MiB resident at the game's 1024 x 1024 faces.
+constexpr size_t MAX_SPARE_BUFFERS = 12;
+// A face's RGBA; anything larger (a huge zoom picture, say) is freed after its upload.
+constexpr uint64_t MAX_SPARE_BYTES = uint64_t{1024} * 1024 * 4;
+// A whole node switch at the game's sizes decodes side by side; a batch of larger pictures decodes
+// one at a time beyond it, each freed once uploaded.
+constexpr uint64_t BATCH_BYTE_BUDGET = uint64_t{64} << 20;
 
 bool is_picture(AssetKind kind) { return kind == AssetKind::Jpg || kind == AssetKind::Tga; }
+
+// The processors this thread may run on, which under a container or taskset is fewer than the
+// machine has.
+unsigned usable_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+// Larger pictures are refused from their headers, before decoding them for nothing.
+uint32_t max_texture_side(const Engine& engine) {
+  return static_cast<uint32_t>(std::max(engine.renderer.gl->max_texture_size(), 1));
+}
 
 PictureJob read_picture(const AssetSource& assets, AssetKind kind, std::string_view name) {
   PictureJob job{kind, std::nullopt};
@@ -28,10 +49,19 @@ PictureJob read_picture(const AssetSource& assets, AssetKind kind, std::string_v
   return job;
 }
 
-void place_picture(Engine& engine, uint32_t slot, std::string_view name, const std::optional<DecodedPicture>& picture) {
+void place_picture(Engine& engine, uint32_t slot, std::string_view name, bool found,
+                   const Result<CheckedPicture>& picture) {
   if (picture) {
+    if (!picture->warning.empty()) {
+      log::warn(log::Target::Engine, "LoadTexture: texture {} is damaged, shown as far as it decodes: {}", name,
+                picture->warning);
+    }
     gfx::upload_texture(engine.renderer, slot, {picture->rgba, picture->width, picture->height});
     return;
+  }
+  // A missing file is routine (masks are often absent); one that exists but cannot be shown is not.
+  if (found) {
+    log::warn(log::Target::Engine, "LoadTexture: texture {} not loaded: {}", name, picture.error().full());
   }
   if (name == "black.jpg") {
     // The fade-to-black zoom must stay black even where the engine's archive lacks the picture.
@@ -40,7 +70,7 @@ void place_picture(Engine& engine, uint32_t slot, std::string_view name, const s
     gfx::upload_texture(engine.renderer, slot, {black, BLACK_SIDE, BLACK_SIDE});
     return;
   }
-  log::debug(log::Target::Engine, "LoadTexture: texture {} not loaded", name);
+  if (!found) log::debug(log::Target::Engine, "LoadTexture: texture {} not loaded", name);
   gfx::free_texture(engine.renderer, slot);
 }
 
@@ -50,26 +80,32 @@ void load_texture(Engine& engine, uint32_t slot, std::string_view name) {
   const AssetKind kind = engine.archive.asset_kind(name);
   if (!is_picture(kind)) return;
   PictureJob job = read_picture(engine.archive, kind, name);
-  std::optional<DecodedPicture> picture;
-  if (job.bytes) picture = decode_image(kind, *job.bytes);
-  place_picture(engine, slot, name, picture);
+  if (!job.bytes) {
+    place_picture(engine, slot, name, false, Error("the file could not be read"));
+    return;
+  }
+  place_picture(engine, slot, name, true, decode_image(kind, *job.bytes, {}, max_texture_side(engine)));
 }
 
 void load_textures(Engine& engine, std::span<const TextureLoad> loads) {
   std::vector<PictureJob> jobs;
   std::vector<TextureLoad> pictures;
+  std::vector<bool> found;
   for (const TextureLoad& load : loads) {
     const AssetKind kind = engine.archive.asset_kind(load.name);
     if (!is_picture(kind)) continue;
     jobs.push_back(read_picture(engine.archive, kind, load.name));
+    found.push_back(jobs.back().bytes.has_value());
     pictures.push_back(load);
   }
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_DECODE_THREADS);
-  // The calling thread decodes too while it waits, so one thread fewer is started.
-  PictureBatch batch(std::move(jobs), threads - 1, std::move(engine.picture_spares));
+  const unsigned threads = std::clamp(usable_processors(), 1u, MAX_DECODE_THREADS);
+  const BatchLimits limits{max_texture_side(engine), BATCH_BYTE_BUDGET, MAX_SPARE_BYTES};
+  // The calling thread decodes too when no worker has begun its next picture, so one thread fewer
+  // is started.
+  PictureBatch batch(std::move(jobs), threads - 1, std::move(engine.picture_spares), limits);
   for (size_t i = 0; i < pictures.size(); ++i) {
-    std::optional<DecodedPicture> picture = batch.take(i);
-    place_picture(engine, pictures[i].slot, pictures[i].name, picture);
+    Result<CheckedPicture> picture = batch.take(i);
+    place_picture(engine, pictures[i].slot, pictures[i].name, found[i], picture);
     if (picture) batch.give_back(std::move(picture->rgba));
   }
   engine.picture_spares = batch.take_spares();

@@ -13,6 +13,36 @@ namespace quorin {
 namespace {
 
 constexpr std::string_view TIME_ARROW = "-->";
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+bool is_ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Subtitle editors mostly save UTF-8, and accented Latin-1 text is almost never valid UTF-8 by chance,
+// so such a file is brought to the game's Latin-1 (a character beyond it becomes '?').
+std::string subtitle_text(std::string_view bytes) {
+  if (bytes.starts_with(UTF8_BOM)) bytes.remove_prefix(UTF8_BOM.size());
+  if (!is_ascii(bytes) && is_valid_utf8(bytes)) return latin1_to_string(string_to_latin1(bytes));
+  return latin1_to_string(bytes);
+}
+
+// CR LF, CR CR LF (a file converted twice) and a lone CR (old Mac editors) each end one line.
+std::string with_line_feeds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] != '\r') {
+      out += text[i++];
+      continue;
+    }
+    const size_t run = text.find_first_not_of('\r', i);
+    const size_t end = run == std::string_view::npos ? text.size() : run;
+    if (end == text.size() || text[end] != '\n') out.append(end - i, '\n');
+    i = end;
+  }
+  return out;
+}
 
 bool is_blank(std::string_view line) { return trim_unicode_whitespace(line).empty(); }
 
@@ -63,8 +93,7 @@ std::optional<float> parse_subtitle_time(std::string_view text) {
 }
 
 std::vector<SubtitleCue> parse_subtitles(std::string_view bytes) {
-  std::string text = latin1_to_string(bytes);
-  std::erase(text, '\r');
+  const std::string text = with_line_feeds(subtitle_text(bytes));
   std::vector<SubtitleCue> cues;
   for (std::string_view block : split(text, "\n\n")) {
     if (std::optional<SubtitleCue> cue = parse_block(block)) cues.push_back(std::move(*cue));

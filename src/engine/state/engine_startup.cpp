@@ -30,7 +30,7 @@ void apply_port_overrides(Settings& settings, const LaunchOptions& options) {
 
 void adopt_game_folder_script(Settings& settings, const std::filesystem::path& game_folder) {
   if (settings.SCRIPT != "quorin") return;
-  auto bytes = read_file(game_folder / "quorin.cfg", FileKind::Settings);
+  const auto bytes = read_file_or_warn(game_folder / "quorin.cfg", FileKind::Settings, log::Target::Engine);
   if (!bytes) return;
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   if (!is_valid_utf8(text)) return;

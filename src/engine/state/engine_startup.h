@@ -47,7 +47,9 @@ Result<std::shared_ptr<Engine>> engine_assemble(StartupDevices devices, std::fil
 void apply_port_overrides(Settings& settings, const LaunchOptions& options);
 
 // While SCRIPT is the default "quorin", the game folder's quorin.cfg may name the game's script;
-// nothing else of that file is taken, and a missing or unreadable file changes nothing.
+// nothing else of that file is taken. A missing file changes nothing silently; one that cannot be
+// read (a FIFO, a device, an oversized file) is a warning, as for the user's settings file, since
+// the run then takes the engine's own script for the game's.
 void adopt_game_folder_script(Settings& settings, const std::filesystem::path& game_folder);
 
 // --windowed, else a non-zero RESOLUTION, else 1280 x 720.

@@ -1,0 +1,147 @@
+// A node switch's pictures through the real path of a live engine: twelve loose files read,
+// decoded on the loader's threads and uploaded through the GL backend (run under xvfb-run, as the
+// tests do), beside one face decoded alone in the same iteration. The goal is "switch_vs_one_face"
+// at most 2.5 with threads:4; the loader's thread count follows the processors this process may
+// use, which the benchmark sets.
+#include "engine/api/api_table.h"
+#include "engine/scene/texture_loading.h"
+#include "engine/state/engine.h"
+#include "engine/state/engine_startup.h"
+#include "gfx/quad_types.h"
+#include "imgload/jpeg_decoder.h"
+#include "picture_writer/picture_writer.h"
+
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quorin {
+namespace {
+
+namespace pw = picture_writer;
+namespace fs = std::filesystem;
+constexpr uint32_t SIDE = 1024;
+
+// A panorama-like face: smooth gradients, a few flat areas and fine texture; `seed` varies it.
+pw::RgbaPicture face_picture(uint32_t seed, bool sky_cut) {
+  pw::RgbaPicture pic{{}, SIDE, SIDE};
+  pic.rgba.reserve(size_t{SIDE} * SIDE * 4);
+  uint32_t noise = seed * 7919 + 1;
+  for (uint32_t y = 0; y < SIDE; ++y) {
+    for (uint32_t x = 0; x < SIDE; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      const bool flat = (x / 128 + y / 128 + seed) % 3 == 0;
+      const auto grain = static_cast<uint8_t>(flat ? 0 : (noise >> 28));
+      const auto alpha = static_cast<uint8_t>(sky_cut && y < SIDE / 3 ? 0 : 255);
+      pic.rgba.insert(pic.rgba.end(), {static_cast<uint8_t>(x / 4 + grain + seed), static_cast<uint8_t>(y / 4 + grain),
+                                       static_cast<uint8_t>((x + y) / 8), alpha});
+    }
+  }
+  return pic;
+}
+
+bool write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool use_processors(unsigned count) {
+  cpu_set_t all, chosen;
+  CPU_ZERO(&all);
+  CPU_ZERO(&chosen);
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return false;
+  unsigned taken = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &chosen);
+      ++taken;
+    }
+  }
+  return taken == count && sched_setaffinity(0, sizeof chosen, &chosen) == 0;
+}
+
+void BM_NodeSwitchThroughGlVsOneFace(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display");
+    return;
+  }
+  cpu_set_t before;
+  sched_getaffinity(0, sizeof before, &before);
+  if (!use_processors(static_cast<unsigned>(state.range(0)))) {
+    state.SkipWithError("not so many processors");
+    return;
+  }
+  char folder[] = "/tmp/bench_node_switch.XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  setenv("XDG_DATA_HOME", folder, 1);
+  std::vector<std::string> names;
+  std::vector<uint8_t> face;
+  for (uint32_t i = 0; i < 6; ++i) {
+    const auto jpeg = *pw::encode_jpeg(face_picture(i, false), {90, false});
+    if (i == 0) face = jpeg;
+    names.push_back("face" + std::to_string(i) + ".jpg");
+    names.push_back("face" + std::to_string(i) + "_msk.tga");
+    if (!write(fs::path(folder) / names[names.size() - 2], jpeg) ||
+        !write(fs::path(folder) / names.back(), pw::encode_tga(face_picture(i, true), {pw::TgaType::RleColour, 32}))) {
+      state.SkipWithError("cannot write the pictures");
+      return;
+    }
+  }
+  LaunchOptions options;
+  options.window_size = {{640, 480}};
+  auto started = engine_startup(folder, std::move(options), register_api);
+  if (!started) {
+    state.SkipWithError(started.error().full().c_str());
+    return;
+  }
+  {
+    const std::shared_ptr<Engine> owner = std::move(started).value();
+    Engine& engine = *owner;
+    std::array<TextureLoad, 12> loads;
+    for (uint32_t i = 0; i < 6; ++i) {
+      loads[2 * i] = {gfx::SLOT_FACES + i, names[2 * i]};
+      loads[2 * i + 1] = {gfx::SLOT_MASKS + i, names[2 * i + 1]};
+    }
+    load_textures(engine, loads);  // the slots' textures and the spare buffers, as after a first switch
+    Clock::duration one_face{}, whole_switch{};
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      auto alone = decode_jpeg(face);
+      benchmark::DoNotOptimize(alone);
+      const auto t1 = Clock::now();
+      load_textures(engine, loads);
+      const auto t2 = Clock::now();
+      one_face += t1 - t0;
+      whole_switch += t2 - t1;
+    }
+    state.counters["switch_vs_one_face"] =
+        std::chrono::duration<double>(whole_switch).count() / std::chrono::duration<double>(one_face).count();
+    state.counters["switch_ms"] = benchmark::Counter(std::chrono::duration<double>(whole_switch).count() * 1e3,
+                                                     benchmark::Counter::kAvgIterations);
+    state.counters["face_ms"] =
+        benchmark::Counter(std::chrono::duration<double>(one_face).count() * 1e3, benchmark::Counter::kAvgIterations);
+  }
+  fs::remove_all(folder);
+  sched_setaffinity(0, sizeof before, &before);
+}
+BENCHMARK(BM_NodeSwitchThroughGlVsOneFace)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorin

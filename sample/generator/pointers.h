@@ -1,0 +1,18 @@
+// The sample's own pointers: each is drawn for the hot spot the engine places it by, so the tip or
+// centre sits where a click lands.
+#pragma once
+
+#include "scenes.h"
+
+#include <vector>
+
+namespace quorin::sample {
+
+inline constexpr float POINTER_HOT_SPOT = 8.0f;  // the menu and choice-list pointers
+inline constexpr float ARROW_CENTRE = 32.0f;     // the slideshow arrows
+
+// pointer_menu.tga (an arrow whose tip is the hot spot), pointer_choice.tga (a small ring round
+// it) and arrow_left, arrow_right, arrow_up, arrow_down.tga, all 64 x 64 and clear around the shape.
+std::vector<ScenePicture> pointer_pictures();
+
+}  // namespace quorin::sample
