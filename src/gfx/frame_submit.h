@@ -39,6 +39,8 @@ class FrameBackend {
   virtual void resize_frame_target(uint32_t width, uint32_t height) = 0;
   virtual uint32_t frame_width() const = 0;
   virtual uint32_t frame_height() const = 0;
+  // The largest texture side the back end takes.
+  virtual int32_t max_texture_size() const = 0;
   // The frame target as RGBA8 rows, top row first.
   virtual std::vector<uint8_t> read_frame() const = 0;
 };

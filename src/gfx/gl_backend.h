@@ -45,7 +45,7 @@ class GlBackend final : public FrameBackend {
   void blit(float boost, float sharpness);
   bool has_texture(uint32_t slot) const { return static_cast<bool>(slots_[slot].texture); }
 
-  GLint max_texture_size() const { return max_texture_size_; }
+  int32_t max_texture_size() const override { return max_texture_size_; }
 
  private:
   struct Slot {

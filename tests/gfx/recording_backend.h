@@ -51,6 +51,7 @@ class RecordingBackend final : public FrameBackend {
   }
   uint32_t frame_width() const override { return 1024; }
   uint32_t frame_height() const override { return 768; }
+  int32_t max_texture_size() const override { return 16384; }
   std::vector<uint8_t> read_frame() const override { return {}; }
 };
 

@@ -37,6 +37,7 @@ class NullBackend final : public FrameBackend {
   }
   uint32_t frame_width() const override { return width_; }
   uint32_t frame_height() const override { return height_; }
+  int32_t max_texture_size() const override { return 16384; }
   std::vector<uint8_t> read_frame() const override { return std::vector<uint8_t>(uint64_t{width_} * height_ * 4); }
 
  private:
