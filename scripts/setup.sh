@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential g++ cmake ninja-build pkg-config clang libclang-rt-14-dev lld clang-format-14 git
   libsdl2-dev libepoxy-dev liblua5.1-0-dev lua5.1
   libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libvorbis-dev libogg-dev libtheora-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libfreetype-dev fonts-dejavu-core

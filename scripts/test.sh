@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test: the normal build, the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a while.
+# Sets up the machine, checks the formatting, builds everything and runs every test: the normal
+# build (with the benchmarks), then one clang tree that runs the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and each fuzz target for a while.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,23 +12,28 @@ export QUORIN_LOG_STYLE=never
 # Window and GL tests need a display; fatal-path tests clear DISPLAY themselves.
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
 
+echo "== format" >&2
+bash scripts/check_format.sh
+
 echo "== build" >&2
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_BENCH=ON
 echo "== tests" >&2
 "${xvfb[@]}" ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer" >&2
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORIN_SANITIZE=ON -DQUORIN_BENCH=OFF
+# -O1 builds much faster than -O2 and runs the tests far faster than -O0; line tables are all the
+# sanitizers' reports need. The fuzz targets share this tree.
+checked_flags="-O1 -gline-tables-only"
+bash scripts/build.sh build-checked -DCMAKE_BUILD_TYPE=Debug -DQUORIN_SANITIZE=ON -DQUORIN_FUZZ=ON -DQUORIN_BENCH=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_DEBUG="$checked_flags" -DCMAKE_CXX_FLAGS_DEBUG="$checked_flags"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # LeakSanitizer's exit-time tracer very rarely crashes ("Tracer caught signal 11") while GL driver
 # threads are still alive, after the test itself passed; a failure must repeat to count.
-"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2
+"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2
 
 echo "== fuzz targets" >&2
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz --target quorin_fuzzers --parallel "$jobs"
-bash scripts/fuzz.sh build-fuzz "${QUORIN_FUZZ_SECONDS:-20}"
+bash scripts/fuzz.sh build-checked "${QUORIN_FUZZ_SECONDS:-20}"
 echo "== all tests passed" >&2

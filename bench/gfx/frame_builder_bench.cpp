@@ -4,7 +4,7 @@
 // the heap allocations per frame once warm.
 #include "gfx/frame_builder.h"
 #include "gfx/frame_submit.h"
-#include "null_frame_backend.h"
+#include "support/null_frame_backend.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,7 +120,7 @@ void BM_NodeViewFrame(benchmark::State& state) {
   frame.fsr_enabled = true;
   for (uint32_t slot : {0u, 1u, 2u, 3u, 4u, 5u, 19u, 24u, 30u, 31u, SLOT_WHITE, SLOT_GRADIENT})
     frame.slots[slot] = {true, 1024, 1024};
-  NullBackend backend;
+  testing::NullBackend backend;
   const Mat4 m = camera();
   const std::vector<Cell> dome = sky_dome();
 

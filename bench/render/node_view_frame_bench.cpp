@@ -6,11 +6,11 @@
 // frame and the heap allocations per frame once warm. The menu frames (main page, options page, and
 // the quit prompt over the main page) go through the same composer.
 #include "allocation_counter.h"
-#include "null_frame_backend.h"
 #include "render/frame_composer.h"
 #include "render/menu_screen.h"
 #include "render/option_page_rows.h"
 #include "render/sky_dome.h"
+#include "support/null_frame_backend.h"
 #include "ui/caption_layout.h"
 #include "ui/text_wrap.h"
 
@@ -39,7 +39,7 @@ struct Scene {
   ui::CaptionState caption;
   std::vector<SkyVertex> dome = build_sky_dome();
   FrameState st;
-  gfx::NullBackend backend;
+  gfx::testing::NullBackend backend;
 
   explicit Scene(Weather weather) {
     frame.set_target_size(1920, 1080);

@@ -1,13 +1,16 @@
-// Turns a built frame into back-end calls: vertex upload with a buffer that only grows, the frame
-// pass with clamped viewports, the optional capture into the capture slot, and the blit to the window.
-// The steps are GL-free so that a recording back end can check them exactly.
+// The back end a frame is drawn with, and the submission that turns a built frame into its calls:
+// vertex upload with a buffer that only grows, the frame pass with clamped viewports, the optional
+// capture into the capture slot, and the blit to the window. GL-free, so that a recording back end
+// can check the steps exactly and a null one lets the engine run without a display.
 #pragma once
 
 #include "gfx/frame_builder.h"
+#include "gfx/picture_view.h"
 #include "gfx/quad_types.h"
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace quorin::gfx {
 
@@ -28,6 +31,18 @@ class FrameBackend {
   virtual void capture_frame() = 0;
   // Draws the frame target to the window with the brightness boost and sharpening, and shows it.
   virtual void present_to_window(float boost, float sharpness) = 0;
+
+  // Replaces the slot's texture; false (and the slot emptied) when the picture cannot be one. The
+  // slot must be below TEXTURE_SLOT_COUNT.
+  virtual bool upload(uint32_t slot, const PictureView& picture) = 0;
+  virtual void free(uint32_t slot) = 0;
+  virtual void resize_frame_target(uint32_t width, uint32_t height) = 0;
+  virtual uint32_t frame_width() const = 0;
+  virtual uint32_t frame_height() const = 0;
+  // The largest texture side the back end takes.
+  virtual int32_t max_texture_size() const = 0;
+  // The frame target as RGBA8 rows, top row first.
+  virtual std::vector<uint8_t> read_frame() const = 0;
 };
 
 // The smallest power of two not below `bytes` when they exceed `capacity`; else `capacity`.

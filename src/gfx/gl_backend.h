@@ -17,13 +17,6 @@
 
 namespace quorin::gfx {
 
-// A decoded picture: RGBA8, rows from the top, no gaps.
-struct PictureView {
-  std::span<const uint8_t> bytes;
-  uint32_t width = 0;
-  uint32_t height = 0;
-};
-
 // "no GPU adapter: {reason}"
 Error no_adapter_error(std::string_view reason);
 
@@ -41,24 +34,18 @@ class GlBackend final : public FrameBackend {
   void draw(const Viewport& viewport, PipelineKey key, uint32_t slot, uint32_t first, uint32_t count) override;
   void capture_frame() override;
   void present_to_window(float boost, float sharpness) override;
+  bool upload(uint32_t slot, const PictureView& picture) override;
+  void free(uint32_t slot) override;
+  void resize_frame_target(uint32_t width, uint32_t height) override;
+  uint32_t frame_width() const override { return frame_width_; }
+  uint32_t frame_height() const override { return frame_height_; }
+  std::vector<uint8_t> read_frame() const override;
 
   // Draws the frame target into the window's back buffer without showing it.
   void blit(float boost, float sharpness);
-
-  // Replaces the slot's texture; false (and the slot emptied) when the picture cannot be one. The
-  // slot must be below TEXTURE_SLOT_COUNT.
-  bool upload(uint32_t slot, const PictureView& picture);
-  void free(uint32_t slot);
   bool has_texture(uint32_t slot) const { return static_cast<bool>(slots_[slot].texture); }
 
-  void resize_frame_target(uint32_t width, uint32_t height);
-  uint32_t frame_width() const { return frame_width_; }
-  uint32_t frame_height() const { return frame_height_; }
-
-  // The frame target as RGBA8 rows, top row first.
-  std::vector<uint8_t> read_frame() const;
-
-  GLint max_texture_size() const { return max_texture_size_; }
+  int32_t max_texture_size() const override { return max_texture_size_; }
 
  private:
   struct Slot {

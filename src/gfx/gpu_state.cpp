@@ -1,6 +1,7 @@
 #include "gfx/gpu_state.h"
 
 #include "base/log.h"
+#include "gfx/gl_backend.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +18,13 @@ Result<GpuState> gpu_setup(SDL_Window* window, bool vsync) {
 
   auto gl = GlBackend::create(window, vsync, w, h);
   if (!gl) return std::move(gl).error();
+  return gpu_start(std::move(*gl));
+}
 
+Result<GpuState> gpu_start(std::unique_ptr<FrameBackend> backend) {
   GpuState state;
-  state.gl = std::move(*gl);
-  state.frame.set_target_size(w, h);
+  state.frame.set_target_size(backend->frame_width(), backend->frame_height());
+  state.backend = std::move(backend);
 
   std::array<uint8_t, 4 * 4 * 4> white;
   white.fill(255);
@@ -44,26 +48,26 @@ bool slot_in_range(uint32_t slot, const char* operation) {
 
 bool upload_texture(GpuState& state, uint32_t slot, const PictureView& picture) {
   if (!slot_in_range(slot, "upload")) return false;
-  const bool ok = state.gl->upload(slot, picture);
+  const bool ok = state.backend->upload(slot, picture);
   state.frame.slots[slot] = ok ? SlotInfo{true, picture.width, picture.height} : SlotInfo{};
   return ok;
 }
 
 void free_texture(GpuState& state, uint32_t slot) {
   if (!slot_in_range(slot, "free")) return;
-  state.gl->free(slot);
+  state.backend->free(slot);
   state.frame.slots[slot] = {};
 }
 
 void present_frame(GpuState& state, bool present) {
-  submit_frame(state.frame, *state.gl, {present, state.capture_requested, state.boost});
+  submit_frame(state.frame, *state.backend, {present, state.capture_requested, state.boost});
   state.capture_requested = false;
 }
 
 void resize_surface(GpuState& state, uint32_t width, uint32_t height) {
   if (width == 0 || height == 0) return;
-  state.gl->resize_frame_target(width, height);
-  state.frame.set_target_size(state.gl->frame_width(), state.gl->frame_height());
+  state.backend->resize_frame_target(width, height);
+  state.frame.set_target_size(state.backend->frame_width(), state.backend->frame_height());
 }
 
 void append_opaque_rgba(std::vector<uint8_t>& bytes, std::span<const uint8_t> row) {
@@ -79,9 +83,9 @@ void append_opaque_rgba(std::vector<uint8_t>& bytes, std::span<const uint8_t> ro
 
 ReadbackImage read_back_frame(GpuState& state) {
   ReadbackImage image;
-  image.width = state.gl->frame_width();
-  image.height = state.gl->frame_height();
-  const std::vector<uint8_t> raw = state.gl->read_frame();
+  image.width = state.backend->frame_width();
+  image.height = state.backend->frame_height();
+  const std::vector<uint8_t> raw = state.backend->read_frame();
   const size_t row_bytes = size_t{image.width} * 4;
   image.bytes.reserve(raw.size());
   for (size_t y = 0; y < image.height; ++y) {

@@ -7,7 +7,7 @@
 
 #include "base/error.h"
 #include "gfx/frame_builder.h"
-#include "gfx/gl_backend.h"
+#include "gfx/frame_submit.h"
 
 #include <SDL.h>
 
@@ -24,13 +24,17 @@ struct GpuState {
   FrameBuilder frame;
   float boost = 0;
   bool capture_requested = false;
-  std::unique_ptr<GlBackend> gl;
+  std::unique_ptr<FrameBackend> backend;
 };
 
-// Makes the GL context for `window` and fills slot 32 (white) and slot 34 (opaque black). The window
-// must have been created with SDL_WINDOW_OPENGL after the 3.3 core, double-buffered attributes were
-// set. Errors: "no GPU adapter: {}", or a shader that does not build.
+// Makes the GL context for `window` and starts the renderer on it (gpu_start). The window must have
+// been created with SDL_WINDOW_OPENGL after the 3.3 core, double-buffered attributes were set.
+// Errors: "no GPU adapter: {}", a shader that does not build, or gpu_start's.
 Result<GpuState> gpu_setup(SDL_Window* window, bool vsync);
+
+// The renderer on any back end, its frame target-sized: fills slot 32 (white) and slot 34 (opaque
+// black). Error: "the built-in textures could not be created".
+Result<GpuState> gpu_start(std::unique_ptr<FrameBackend> backend);
 
 // Puts a picture into a slot. A slot number out of range is logged and ignored; a picture whose bytes
 // do not match its size or that exceeds the GPU's texture limit is logged and leaves the slot empty

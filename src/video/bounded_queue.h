@@ -21,6 +21,7 @@ struct QueueState {
   std::condition_variable changed;
   std::deque<T> items;
   std::size_t capacity;
+  std::size_t senders_waiting = 0;
   bool sender_open = true;
   bool receiver_open = true;
 };
@@ -46,7 +47,9 @@ class QueueSender {
   bool send(T item) {
     if (!state_) return false;
     std::unique_lock lock(state_->mutex);
+    ++state_->senders_waiting;
     state_->changed.wait(lock, [&] { return !state_->receiver_open || state_->items.size() < state_->capacity; });
+    --state_->senders_waiting;
     if (!state_->receiver_open) return false;
     state_->items.push_back(std::move(item));
     state_->changed.notify_all();
@@ -102,6 +105,13 @@ class QueueReceiver {
     auto item = pop_locked();
     const bool disconnected = !item && !state_->sender_open;
     return {std::move(item), disconnected};
+  }
+
+  // True while a sender is blocked waiting for room in the full queue.
+  bool sender_waiting() const {
+    if (!state_) return false;
+    std::lock_guard lock(state_->mutex);
+    return state_->senders_waiting > 0;
   }
 
   // Wakes a sender blocked on a full queue; its send then fails.

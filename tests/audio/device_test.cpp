@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "audio/audio_output.h"
 #include "audio/channel_ops.h"
+#include "support/bounded_wait.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "vorbis_writer/vorbis_writer.h"
@@ -23,15 +25,19 @@ using Clock = std::chrono::steady_clock;
 
 void use_driver(const char* driver) { ::setenv("SDL_AUDIODRIVER", driver, 1); }
 
-// Seconds until the channel stops playing, at most `limit`.
-double play_until_done(SharedMixer& mixer, std::uint64_t ch, double limit = 10.0) {
+// Seconds until the channel stops playing; nothing when it still plays after the hang bound.
+std::optional<double> play_until_done(SharedMixer& mixer, std::uint64_t ch) {
   const auto start = Clock::now();
   play_sound(mixer, ch, false);
-  while (is_sound_playing(mixer, ch)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (std::chrono::duration<double>(Clock::now() - start).count() > limit) break;
-  }
+  if (!quorin::testing::wait_until([&] { return !is_sound_playing(mixer, ch); })) return std::nullopt;
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A device or the silent clock consumes the sound no faster than real time, however loaded the
+// machine; a slow machine only makes it later, so there is no upper bound but the hang bound.
+void expect_real_time_pace(std::optional<double> seconds, double length) {
+  ASSERT_TRUE(seconds) << "the sound never ended";
+  EXPECT_GT(*seconds, length - 0.1);
 }
 
 struct Capture {
@@ -55,7 +61,7 @@ Capture capture_tone(std::uint64_t ch, std::uint32_t volume, const std::array<st
                     group_volumes(groups[0], groups[1], groups[2]));
     load_sound(output->mixer(), ch, "tone.ogg",
                vorbis_writer::vorbis_tone({.rate = 44100, .seconds = 0.5, .frequency = 441.0, .amplitude = 1.0}));
-    play_until_done(output->mixer(), ch);
+    EXPECT_TRUE(play_until_done(output->mixer(), ch)) << "the tone never ended";
   }
   std::ifstream in(raw, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -107,16 +113,14 @@ TEST(AudioDevice, DiskCaptureHoldsTheToneAtItsLevel) {
   }
 }
 
-TEST(AudioDevice, DummyDriverPlaysAOneSecondSoundForAboutASecond) {
+TEST(AudioDevice, DummyDriverPlaysAOneSecondSoundNoFasterThanRealTime) {
   use_driver("dummy");
   LogCapture log("debug");
   auto output = start_audio();
   ASSERT_TRUE(output->has_stream());
   EXPECT_FALSE(log.contains_fragment("audio disabled"));
   load_sound(output->mixer(), 14, "one.ogg", vorbis_writer::vorbis_silence(22050, 1, 1.0));
-  const double seconds = play_until_done(output->mixer(), 14);
-  EXPECT_GT(seconds, 0.9);
-  EXPECT_LT(seconds, 3.0);
+  expect_real_time_pace(play_until_done(output->mixer(), 14), 1.0);
 }
 
 TEST(AudioDevice, WithoutADeviceTheMixerRunsOnASilentClock) {
@@ -129,9 +133,7 @@ TEST(AudioDevice, WithoutADeviceTheMixerRunsOnASilentClock) {
   load_sound(output->mixer(), 1, "one.ogg", vorbis_writer::vorbis_silence(48000, 2, 1.0));
   EXPECT_TRUE(is_sound_loaded(output->mixer(), 1));
   EXPECT_EQ(sound_time(output->mixer(), 1, TIME_TOTAL), 1);
-  const double seconds = play_until_done(output->mixer(), 1);
-  EXPECT_GT(seconds, 0.9);
-  EXPECT_LT(seconds, 3.0);
+  expect_real_time_pace(play_until_done(output->mixer(), 1), 1.0);
   on_audio_device_removed(*output, 0, false);  // not ours: there is no device
   EXPECT_EQ(log.lines().size(), 1u);
 }

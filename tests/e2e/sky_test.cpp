@@ -122,8 +122,10 @@ TEST_F(SkyShots, SampleYardUnderEachWeather) {
 }
 
 TEST_F(SkyShots, SampleCloudsMoveBetweenTwoShots) {
+  // Cloud speed 1000: a third of the cloud picture in the 60 frames between the shots.
   const std::string early = (dir_ / "early.png").string();
-  const Image late = shot(SAMPLE_GAME_DIR, {"--exec", NO_FADE, "--snap", early, "20"}, 200, "late");
+  const Image late =
+      shot(SAMPLE_GAME_DIR, {"--exec", NO_FADE + "qrSet(1019, 1000)", "--snap", early, "20"}, 80, "late");
   const Image first = read_png(early);
   ASSERT_EQ(first.width, late.width);
   if (late.width != 1024) return;

@@ -35,7 +35,7 @@ void GlTest::TearDown() {
 }
 
 std::vector<uint8_t> GlTest::read_window(float boost, float sharpness) {
-  state().gl->blit(boost, sharpness);
+  gl().blit(boost, sharpness);
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   std::vector<uint8_t> bottom_up(size_t(w) * h * 4);

@@ -1,6 +1,7 @@
 // A hidden 1024 x 768 GL window with a fresh GpuState per test. Skips when there is no display.
 #pragma once
 
+#include "gfx/gl_backend.h"
 #include "gfx/gpu_state.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ class GlTest : public ::testing::Test {
   void TearDown() override;
 
   GpuState& state() { return *state_; }
+  GlBackend& gl() { return static_cast<GlBackend&>(*state_->backend); }
   FrameBuilder& frame() { return state_->frame; }
 
   void rect(uint32_t slot, const Color& color, const std::array<float, 4>& r, BlendCode src = BLEND_ONE,

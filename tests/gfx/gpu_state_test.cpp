@@ -214,7 +214,7 @@ TEST_F(Slots, BadPicturesAndSlotNumbersAreRefused) {
   EXPECT_FALSE(frame().slots[64].filled);
   EXPECT_TRUE(log.contains("ERROR quorin::gfx picture for texture slot 64 has 12 bytes, not the 16 of 2x2 pixels"));
 
-  const uint32_t too_wide = uint32_t(state().gl->max_texture_size()) + 1;
+  const uint32_t too_wide = uint32_t(gl().max_texture_size()) + 1;
   const std::vector<uint8_t> wide(size_t{too_wide} * 4, 255);
   EXPECT_FALSE(upload_texture(state(), 65, {wide, too_wide, 1}));
   EXPECT_FALSE(frame().slots[65].filled);
@@ -272,15 +272,20 @@ TEST_F(Slots, ReuploadAndEmptyPictures) {
 TEST_F(Slots, OnlySkyLayersRepeat) {
   // Red, red, blue, blue: past u = 1 a repeating slot starts over in red, a clamping one stays blue.
   const auto bytes = make_picture(4, 1, [](uint32_t x, uint32_t) { return x < 2 ? RED : BLUE; });
-  for (uint32_t slot : {30u, 31u, 37u, 40u, 0u}) ASSERT_TRUE(upload_texture(state(), slot, {bytes, 4, 1}));
-  const std::array<uint32_t, 5> slots = {30, 31, 37, 40, 0};
-  for (size_t i = 0; i < slots.size(); ++i) {
+  struct Case {
+    uint32_t slot;
+    bool repeats;
+  };
+  // The two cloud layers and the rain repeat; neighbouring slots and a face do not.
+  const Case cases[] = {{30, true}, {31, true}, {37, true}, {40, false}, {0, false}, {33, false}, {38, false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(upload_texture(state(), cases[i].slot, {bytes, 4, 1}));
     const float y = 100.0f * float(i);
-    rect(slots[i], OPAQUE, {0, y, 1024, y + 100}, BLEND_ONE, BLEND_ZERO, {0, 0, 2, 1});
+    rect(cases[i].slot, OPAQUE, {0, y, 1024, y + 100}, BLEND_ONE, BLEND_ZERO, {0, 0, 2, 1});
   }
   const ReadbackImage image = draw_and_read();
-  for (size_t i = 0; i < slots.size(); ++i) {
-    EXPECT_EQ(pixel(image, 589, uint32_t(100 * i + 50)), slot_repeats(slots[i]) ? RED : BLUE) << slots[i];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(pixel(image, 589, uint32_t(100 * i + 50)), cases[i].repeats ? RED : BLUE) << cases[i].slot;
   }
 }
 

@@ -41,6 +41,18 @@ class RecordingBackend final : public FrameBackend {
   void present_to_window(float boost, float sharpness) override {
     calls.push_back(fmt::format("present boost {} sharpness {}", boost, sharpness));
   }
+  bool upload(uint32_t slot, const PictureView& picture) override {
+    calls.push_back(fmt::format("upload {} {}x{}", slot, picture.width, picture.height));
+    return true;
+  }
+  void free(uint32_t slot) override { calls.push_back(fmt::format("free {}", slot)); }
+  void resize_frame_target(uint32_t width, uint32_t height) override {
+    calls.push_back(fmt::format("resize {}x{}", width, height));
+  }
+  uint32_t frame_width() const override { return 1024; }
+  uint32_t frame_height() const override { return 768; }
+  int32_t max_texture_size() const override { return 16384; }
+  std::vector<uint8_t> read_frame() const override { return {}; }
 };
 
 }  // namespace quorin::gfx::testing

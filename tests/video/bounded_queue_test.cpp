@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <thread>
+#include <utility>
 
+#include "support/bounded_wait.h"
 #include "video/bounded_queue.h"
 
 namespace quorin::video {
@@ -30,13 +34,17 @@ TEST(BoundedQueue, EmptyIsNotDisconnected) {
 }
 
 TEST(BoundedQueue, ClosingTheReceiverReleasesABlockedSender) {
-  auto [tx, rx] = make_bounded_queue<int>(1);
+  auto queue = std::make_shared<std::pair<QueueSender<int>, QueueReceiver<int>>>(make_bounded_queue<int>(1));
+  auto& [tx, rx] = *queue;
   ASSERT_TRUE(tx.send(1));
-  bool second = true;
-  std::thread sender([&, &tx = tx] { second = tx.send(2); });  // blocks: the queue is full
+  EXPECT_FALSE(rx.sender_waiting()) << "a send into room does not wait";
+  auto second = std::make_shared<std::promise<bool>>();
+  std::future<bool> sent = second->get_future();
+  std::thread([queue, second] { second->set_value(queue->first.send(2)); }).detach();
+  ASSERT_TRUE(testing::wait_until([&rx = rx] { return rx.sender_waiting(); })) << "the sender never blocked";
   rx.close();
-  sender.join();
-  EXPECT_FALSE(second);
+  ASSERT_EQ(sent.wait_for(testing::HANG_BOUND), std::future_status::ready) << "the sender is still blocked";
+  EXPECT_FALSE(sent.get());
   EXPECT_FALSE(tx.send(3));
 }
 

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "support/bounded_wait.h"
 #include "support/log_capture.h"
 #include "theora_writer/theora_writer.h"
 #include "video/video_player.h"
@@ -249,12 +251,17 @@ TEST(PollVideoFrame, ACutOffFileEndsAfterItsWholeFrames) {
 }
 
 TEST(VideoPlayer, ReleasingItEndsAThreadBlockedOnAFullQueue) {
-  auto player = start_video(clip(200, {.width = 64, .height = 64}));
-  ASSERT_TRUE(player);
-  // Let the thread fill the queue and block: it cannot be observed directly, only that release returns.
-  while (!player->pending) (void)poll_video_frame(*player, at(0));
-  player = Result<VideoPlayer>(Error("released"));
-  SUCCEED();
+  auto player = std::make_shared<Result<VideoPlayer>>(start_video(clip(200, {.width = 64, .height = 64})));
+  ASSERT_TRUE(*player);
+  // The first frame waits as pending; the thread fills the queue behind it and blocks.
+  const auto first_frame_held = [&] {
+    (void)poll_video_frame(**player, at(0));
+    return (*player)->pending.has_value();
+  };
+  ASSERT_TRUE(testing::wait_until(first_frame_held));
+  ASSERT_TRUE(testing::wait_until([&] { return (*player)->frames.sender_waiting(); })) << "the thread never blocked";
+  EXPECT_TRUE(testing::finishes_within([player] { *player = Result<VideoPlayer>(Error("released")); }))
+      << "releasing the player hangs on its thread";
 }
 
 TEST(VideoPlayer, ReplacingAPlayerStopsTheOldThread) {

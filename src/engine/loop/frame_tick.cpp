@@ -147,8 +147,10 @@ CursorPos grab_centre(const gfx::FrameBuilder& frame) {
 
 void frame_tick(Engine& engine) {
   const Clock::time_point now = engine.clock_now();
-  engine.frame_step = frame_step_for(std::chrono::duration<double>(now - engine.frame_clock).count(),
-                                     engine.settings.frame_step_factor);
+  const double elapsed = engine.launch_options.fixed_frame_step()
+                             ? 1.0 / STEPS_PER_SECOND
+                             : std::chrono::duration<double>(now - engine.frame_clock).count();
+  engine.frame_step = frame_step_for(elapsed, engine.settings.frame_step_factor);
   engine.frame_clock = now;
 
   update_grab(engine);

@@ -40,7 +40,7 @@ unsigned usable_processors() {
 
 // Larger pictures are refused from their headers, before decoding them for nothing.
 uint32_t max_texture_side(const Engine& engine) {
-  return static_cast<uint32_t>(std::max(engine.renderer.gl->max_texture_size(), 1));
+  return static_cast<uint32_t>(std::max(engine.renderer.backend->max_texture_size(), 1));
 }
 
 PictureJob read_picture(const AssetSource& assets, AssetKind kind, std::string_view name) {

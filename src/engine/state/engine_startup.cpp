@@ -46,14 +46,20 @@ ScreenSize startup_window_size(const Settings& settings, const std::optional<std
   return {1280, 720};
 }
 
-Result<std::shared_ptr<Engine>> engine_startup(std::filesystem::path game_folder, LaunchOptions options,
-                                               FunctionRegistrar register_functions) {
-  std::filesystem::path settings_folder = settings_dir();
-  remove_stale_settings_temporaries(settings_folder);
+Settings startup_settings(const std::filesystem::path& settings_folder, const LaunchOptions& options,
+                          const std::filesystem::path& game_folder) {
   Settings settings = load_settings(settings_folder / "quorin.cfg");
   apply_port_overrides(settings, options);
   settings.port.RESOLUTION = usable_resolution(settings.port.RESOLUTION);
   adopt_game_folder_script(settings, game_folder);
+  return settings;
+}
+
+Result<std::shared_ptr<Engine>> engine_startup(std::filesystem::path game_folder, LaunchOptions options,
+                                               FunctionRegistrar register_functions) {
+  std::filesystem::path settings_folder = settings_dir();
+  remove_stale_settings_temporaries(settings_folder);
+  Settings settings = startup_settings(settings_folder, options, game_folder);
 
   const auto [width, height] = startup_window_size(settings, options.window_size);
   auto platform = start_platform(WINDOW_TITLE, width, height, false, options.window_pos);
@@ -65,12 +71,20 @@ Result<std::shared_ptr<Engine>> engine_startup(std::filesystem::path game_folder
   }
   auto renderer = gfx::gpu_setup(window_handle(*platform), settings.VSYNC);
   if (!renderer) return std::move(renderer).error();
+  return engine_assemble(StartupDevices{std::move(platform).value(), std::move(renderer).value()},
+                         std::move(game_folder), std::move(settings_folder), std::move(settings), std::move(options),
+                         register_functions);
+}
+
+Result<std::shared_ptr<Engine>> engine_assemble(StartupDevices devices, std::filesystem::path game_folder,
+                                                std::filesystem::path settings_folder, Settings settings,
+                                                LaunchOptions options, FunctionRegistrar register_functions) {
   auto lua = LuaState::create();
   if (!lua) return std::move(lua).error();
 
   auto engine = engine_new(
-      EngineParts{std::move(platform).value(), std::move(game_folder), std::move(settings_folder), std::move(settings),
-                  std::move(renderer).value(), std::move(options), std::move(lua).value()},
+      EngineParts{std::move(devices.platform), std::move(game_folder), std::move(settings_folder), std::move(settings),
+                  std::move(devices.renderer), std::move(options), std::move(lua).value()},
       register_functions);
 
   const PortOptions& po = engine->settings.port;

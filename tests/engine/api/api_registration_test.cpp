@@ -137,7 +137,7 @@ TEST_F(Registration, TableHoldsTheInterfaceInCaseInsensitiveOrder) {
 TEST_F(Registration, EveryNameBecomesAGlobalFunctionAndNothingElse) {
   ASSERT_TRUE(register_api(L, std::weak_ptr<Engine>()).ok());
   for (const std::string& name : EXPECTED_NAMES)
-    EXPECT_EQ(eval(name + " ~= nil and type(" + name + ")"), "string") << name;
+    EXPECT_EQ(eval("type(" + name + ") == 'function' and 1 or 0"), "number 1.000000") << name;
   // No other qr global appears.
   EXPECT_EQ(eval("(function() local n = 0 for k, v in pairs(_G) do if type(k) == 'string' and k:sub(1, 2) == 'qr' "
                  "then n = n + 1 end end return n end)()"),

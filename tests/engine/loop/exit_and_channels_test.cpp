@@ -36,9 +36,12 @@ TEST_F(ValuesTest, AbortEndsTheRunningGame) {
 TEST_F(ValuesTest, TerminateWritesTheSettingsEachTimeButWaitsOnce) {
   const auto cfg = dir_ / "data" / "quorin-run" / "quorin.cfg";
   run("qrSet(1016, 60)");
-  const auto start = Clock::now();
+  use_fake_clock(std::chrono::milliseconds(10));
+  const Clock::time_point start = FakeClock::now;
+  const uint32_t frames_before = engine().frame_counter;
   run("qrTerminate()");
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_GE(FakeClock::now - start, std::chrono::seconds(1));
+  EXPECT_GT(engine().frame_counter, frames_before) << "the second of black is drawn";
   EXPECT_TRUE(engine().engine_flags.quit_requested);
   ASSERT_TRUE(std::filesystem::exists(cfg));
   EXPECT_NE(testing::read_text(cfg).find("CAM_SPEED 60\n"), std::string::npos);

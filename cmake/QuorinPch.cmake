@@ -1,0 +1,31 @@
+# Precompiled standard and library headers, built once per tree and reused by every module and test.
+# GCC only: clang refuses a header built with other -D options, and GCC falls back to the plain
+# headers instead. Builds through a compiler cache leave it off, as the cache cannot store them.
+set(quorin_pch_default OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(quorin_pch_default ON)
+endif()
+option(QUORIN_PCH "Precompile the heavy standard and library headers (GCC)" ${quorin_pch_default})
+
+set(QUORIN_PCH_HEADERS
+  <algorithm> <array> <chrono> <cmath> <cstdint> <cstring> <filesystem> <functional> <memory> <mutex>
+  <optional> <span> <string> <string_view> <utility> <vector> <fmt/format.h> <spdlog/spdlog.h>)
+
+if(QUORIN_PCH)
+  file(WRITE ${PROJECT_BINARY_DIR}/quorin_pch_anchor.cpp "")
+  add_library(quorin_pch_modules OBJECT ${PROJECT_BINARY_DIR}/quorin_pch_anchor.cpp)
+  target_link_libraries(quorin_pch_modules PRIVATE spdlog::spdlog fmt::fmt)
+  target_precompile_headers(quorin_pch_modules PRIVATE ${QUORIN_PCH_HEADERS})
+  if(QUORIN_TESTS)
+    add_library(quorin_pch_tests OBJECT ${PROJECT_BINARY_DIR}/quorin_pch_anchor.cpp)
+    target_link_libraries(quorin_pch_tests PRIVATE spdlog::spdlog fmt::fmt GTest::gtest GTest::gmock)
+    target_precompile_headers(quorin_pch_tests PRIVATE ${QUORIN_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+endif()
+
+# quorin_reuse_pch(<target> modules|tests)
+function(quorin_reuse_pch target kind)
+  if(TARGET quorin_pch_${kind})
+    target_precompile_headers(${target} REUSE_FROM quorin_pch_${kind})
+  endif()
+endfunction()
