@@ -3,12 +3,10 @@
 // tests do), beside one face decoded alone in the same iteration. The goal is "switch_vs_one_face"
 // at most 2.5 with threads:4; the loader's thread count follows the processors this process may
 // use, which the benchmark sets.
-#include "engine/api/api_table.h"
 #include "engine/scene/texture_loading.h"
-#include "engine/state/engine.h"
-#include "engine/state/engine_startup.h"
 #include "gfx/quad_types.h"
 #include "imgload/jpeg_decoder.h"
+#include "live_engine.h"
 #include "picture_writer/picture_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -68,24 +66,27 @@ bool use_processors(unsigned count) {
   return taken == count && sched_setaffinity(0, sizeof chosen, &chosen) == 0;
 }
 
+// Gives the process back the processors it had, however the benchmark ends.
+class AffinityRestore {
+ public:
+  AffinityRestore() { sched_getaffinity(0, sizeof before_, &before_); }
+  ~AffinityRestore() { sched_setaffinity(0, sizeof before_, &before_); }
+  AffinityRestore(const AffinityRestore&) = delete;
+  AffinityRestore& operator=(const AffinityRestore&) = delete;
+
+ private:
+  cpu_set_t before_{};
+};
+
 void BM_NodeSwitchThroughGlVsOneFace(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display");
-    return;
-  }
-  cpu_set_t before;
-  sched_getaffinity(0, sizeof before, &before);
+  const bench::BenchFolder folder(state, "bench_node_switch");
+  if (!folder) return;
+  const AffinityRestore restore;
   if (!use_processors(static_cast<unsigned>(state.range(0)))) {
     state.SkipWithError("not so many processors");
     return;
   }
-  char folder[] = "/tmp/bench_node_switch.XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  setenv("XDG_DATA_HOME", folder, 1);
   std::vector<std::string> names;
   std::vector<uint8_t> face;
   for (uint32_t i = 0; i < 6; ++i) {
@@ -93,21 +94,13 @@ void BM_NodeSwitchThroughGlVsOneFace(benchmark::State& state) {
     if (i == 0) face = jpeg;
     names.push_back("face" + std::to_string(i) + ".jpg");
     names.push_back("face" + std::to_string(i) + "_msk.tga");
-    if (!write(fs::path(folder) / names[names.size() - 2], jpeg) ||
-        !write(fs::path(folder) / names.back(), pw::encode_tga(face_picture(i, true), {pw::TgaType::RleColour, 32}))) {
+    if (!write(folder.path() / names[names.size() - 2], jpeg) ||
+        !write(folder.path() / names.back(), pw::encode_tga(face_picture(i, true), {pw::TgaType::RleColour, 32}))) {
       state.SkipWithError("cannot write the pictures");
       return;
     }
   }
-  LaunchOptions options;
-  options.window_size = {{640, 480}};
-  auto started = engine_startup(folder, std::move(options), register_api);
-  if (!started) {
-    state.SkipWithError(started.error().full().c_str());
-    return;
-  }
-  {
-    const std::shared_ptr<Engine> owner = std::move(started).value();
+  if (const std::shared_ptr<Engine> owner = bench::start_live_engine(state, folder)) {
     Engine& engine = *owner;
     std::array<TextureLoad, 12> loads;
     for (uint32_t i = 0; i < 6; ++i) {
@@ -133,8 +126,6 @@ void BM_NodeSwitchThroughGlVsOneFace(benchmark::State& state) {
     state.counters["face_ms"] =
         benchmark::Counter(std::chrono::duration<double>(one_face).count() * 1e3, benchmark::Counter::kAvgIterations);
   }
-  fs::remove_all(folder);
-  sched_setaffinity(0, sizeof before, &before);
 }
 BENCHMARK(BM_NodeSwitchThroughGlVsOneFace)
     ->ArgName("threads")

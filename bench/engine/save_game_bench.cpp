@@ -1,41 +1,22 @@
 // save_game on a live engine holding a game-sized world. "frame": what the frame pays, gathering from
 // the engine and the text (the save worker's write is waited for outside the timing). "disk": the
 // same with the durable write (temporary file, fsync, rename, folder sync) waited for.
-#include "engine/api/api_table.h"
 #include "engine/saving/game_saves.h"
-#include "engine/state/engine.h"
-#include "engine/state/engine_startup.h"
 #include "game_sized_save.h"
+#include "live_engine.h"
 #include "save/lua_globals.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 
 namespace quorin {
 namespace {
 
 void BM_SaveGame(benchmark::State& state, bool to_disk) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display");
-    return;
-  }
-  char folder[] = "/tmp/bench_save_game.XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  setenv("XDG_DATA_HOME", folder, 1);
-  LaunchOptions options;
-  options.window_size = {{640, 480}};
-  auto started = engine_startup(folder, std::move(options), register_api);
-  if (!started) {
-    state.SkipWithError(started.error().full().c_str());
-    return;
-  }
-  {
-    const std::shared_ptr<Engine> owner = std::move(started).value();
+  const bench::BenchFolder folder(state, "bench_save_game");
+  if (!folder) return;
+  if (const std::shared_ptr<Engine> owner = bench::start_live_engine(state, folder)) {
     Engine& engine = *owner;
     const SaveData d = testing::game_sized_save();
     testing::fit_world_to_save(engine.world, d);
@@ -48,7 +29,6 @@ void BM_SaveGame(benchmark::State& state, bool to_disk) {
       if (!to_disk) state.ResumeTiming();
     }
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK_CAPTURE(BM_SaveGame, frame, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SaveGame, disk, true)->Unit(benchmark::kMillisecond)->UseRealTime();

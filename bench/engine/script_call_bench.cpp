@@ -1,15 +1,12 @@
 // Script calls on a live engine, whose quit watch arms a count hook now and then and pumps SDL's
 // events when it fires, against the same calls on a bare Lua state: the two must be within noise.
-#include "engine/api/api_table.h"
-#include "engine/state/engine.h"
-#include "engine/state/engine_startup.h"
+#include "live_engine.h"
 #include "platform/quit_peek.h"
 #include "script/lua_call.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 
 namespace quorin {
 namespace {
@@ -26,26 +23,9 @@ constexpr char WORK[] =
 // Runs `body` on a live engine in a temporary settings folder.
 template <typename Body>
 void on_live_engine(benchmark::State& state, Body body) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display");
-    return;
-  }
-  char folder[] = "/tmp/bench_script_call.XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  setenv("XDG_DATA_HOME", folder, 1);
-  LaunchOptions options;
-  options.window_size = {{640, 480}};
-  auto started = engine_startup(folder, std::move(options), register_api);
-  if (!started) {
-    state.SkipWithError(started.error().full().c_str());
-  } else {
-    const std::shared_ptr<Engine> owner = std::move(started).value();
-    body(*owner);
-  }
-  std::filesystem::remove_all(folder);
+  const bench::BenchFolder folder(state, "bench_script_call");
+  if (!folder) return;
+  if (const std::shared_ptr<Engine> owner = bench::start_live_engine(state, folder)) body(*owner);
 }
 
 void time_calls(benchmark::State& state, lua_State* L) {
