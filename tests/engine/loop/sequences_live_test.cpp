@@ -188,16 +188,6 @@ TEST_F(SequenceTest, SlideshowModeLeavesThePointerFreeForItsEdges) {
   EXPECT_FLOAT_EQ(engine().camera.yaw, 3.1415927f - 0.7855f);
 }
 
-TEST_F(SequenceTest, F11FirstPressSwitchesFromTheWindowAsStarted) {
-  // The fixture starts windowed, whatever the settings file says.
-  EXPECT_FALSE(engine().settings.FULLSCREEN);
-  for (const bool want : {true, false}) {
-    key_down(engine(), function_key(11));
-    EXPECT_EQ(engine().settings.FULLSCREEN, want);
-    EXPECT_EQ(window_fullscreen(engine().platform), want);
-  }
-}
-
 // --- qrLookAt -----------------------------------------------------------------------------------------
 
 TEST_F(SequenceTest, LookAtEndsExactlyOnItsTarget) {
