@@ -191,7 +191,9 @@ TEST_F(ProcessTest, ASigtermEndsTheRunWithTheSettingsWrittenEvenFromAScriptThatN
     EXPECT_EQ(r.err.find("the game is closing") != std::string::npos, c.stuck) << c.where << "\n" << r.err;
     const std::string text = std::filesystem::exists(cfg()) ? testing::read_text(cfg()) : "";
     EXPECT_NE(text.find("CAM_SPEED 60\n"), std::string::npos) << c.where << "\n" << r.err;
-    if (!c.stuck) EXPECT_NE(text.find("HINTS 1\n"), std::string::npos) << c.where << "\n" << text;
+    if (!c.stuck) {
+      EXPECT_NE(text.find("HINTS 1\n"), std::string::npos) << c.where << "\n" << text;
+    }
   }
 }
 
