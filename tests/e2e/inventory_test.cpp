@@ -14,6 +14,7 @@ namespace quorin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::cyan_pixels;
 using testing::distance;
 using testing::Image;
 using testing::mean;
@@ -118,18 +119,6 @@ TEST_F(SampleInventory, PostedClicksOpenTheInventoryAndTheJournal) {
   ASSERT_EQ(journal.width, 1024u);
   EXPECT_GT(dark_pixels(journal, 32, 100, 400, 116), 40u);
   EXPECT_GT(mean(journal, 600, 640, 800, 700)[0], 180);
-}
-
-// Pixels whose colour leans to cyan, the colour of a choice list's lines.
-size_t cyan_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
-  size_t n = 0;
-  for (uint32_t y = y0; y < y1; ++y) {
-    for (uint32_t x = x0; x < x1; ++x) {
-      const auto p = image.at(x, y);
-      if (p[1] > p[0] + 40 && p[2] > p[0] + 40) ++n;
-    }
-  }
-  return n;
 }
 
 // The journal draws in its own font; closing it brings back the game's, which this game never set.

@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::cyan_pixels;
 using testing::Image;
 using testing::read_png;
 
@@ -65,18 +66,6 @@ class MenuRun : public ::testing::Test {
 size_t occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-// Pixels in the band whose colour leans to cyan.
-size_t cyan_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
-  size_t n = 0;
-  for (uint32_t y = y0; y < y1; ++y) {
-    for (uint32_t x = x0; x < x1; ++x) {
-      const auto p = image.at(x, y);
-      if (p[1] > p[0] + 40 && p[2] > p[0] + 40) ++n;
-    }
-  }
   return n;
 }
 

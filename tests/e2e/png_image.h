@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -46,6 +47,18 @@ inline std::array<double, 3> mean(const Image& image, uint32_t x0, uint32_t y0, 
   }
   for (double& s : sum) s /= double((x1 - x0) * (y1 - y0));
   return sum;
+}
+
+// Pixels of a block whose colour leans to cyan: a choice list's lines, a hovered menu row.
+inline size_t cyan_pixels(const Image& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+  size_t n = 0;
+  for (uint32_t y = y0; y < y1; ++y) {
+    for (uint32_t x = x0; x < x1; ++x) {
+      const auto p = image.at(x, y);
+      if (p[1] > p[0] + 40 && p[2] > p[0] + 40) ++n;
+    }
+  }
+  return n;
 }
 
 inline double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
