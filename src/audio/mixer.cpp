@@ -113,14 +113,6 @@ double step_of(const ChannelDecoder& d, std::uint32_t output_rate) {
   return static_cast<double>(d.source_rate) / static_cast<double>(output_rate);
 }
 
-}  // namespace
-
-std::optional<StereoFrame> next_channel_frame(Channel& channel, std::uint32_t output_rate) {
-  return next_frame(*channel.decoder, step_of(*channel.decoder, output_rate));
-}
-
-namespace {
-
 // Output frames summed per pass over the channels; the sums stay on the stack.
 constexpr std::size_t CHUNK_FRAMES = 256;
 

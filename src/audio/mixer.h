@@ -85,8 +85,6 @@ struct StereoFrame {
 
 // Decodes until at least two whole frames are buffered or the stream ends; whether one whole frame is.
 bool refill(ChannelDecoder& decoder);
-// The channel's next frame at `output_rate` by linear interpolation; nothing once its stream is spent.
-std::optional<StereoFrame> next_channel_frame(Channel& channel, std::uint32_t output_rate);
 
 // Fills `out` with interleaved frames of `device_channels` samples (a final frame may be shorter). The
 // caller holds the mixer's lock. Nothing here logs or waits: it runs on the audio thread.

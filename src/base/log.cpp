@@ -102,8 +102,6 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-std::string_view target_name(Target target) { return TARGET_NAMES[static_cast<size_t>(target)]; }
-
 spdlog::logger& logger(Target target) { return *registry().loggers[static_cast<size_t>(target)]; }
 
 void add_sink(const spdlog::sink_ptr& sink) { registry().dist->add_sink(sink); }

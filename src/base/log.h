@@ -28,8 +28,6 @@ enum class Target {
   Count,
 };
 
-std::string_view target_name(Target target);
-
 // Installs the filter and colouring from the environment. Safe to call more than once; loggers used
 // before it write with the default filter ("info") and no colour.
 void init_logging();

@@ -54,19 +54,6 @@ bool is_unicode_whitespace(char32_t c) {
   }
 }
 
-std::optional<std::u32string> decode_utf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    const size_t n = decode_utf8_at(text, i, cp);
-    if (n == 0) return std::nullopt;
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
-}
-
 size_t first_invalid_utf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;

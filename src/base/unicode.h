@@ -1,7 +1,6 @@
 // UTF-8 helpers for the settings file and the command-line texts.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +15,7 @@ bool is_unicode_whitespace(char32_t c);
 // bytes there are not well-formed UTF-8. Never reads past the end.
 size_t decode_utf8_at(std::string_view text, size_t i, char32_t& out);
 
-// Decodes well-formed UTF-8 (no overlongs, no surrogates, at most U+10FFFF).
-std::optional<std::u32string> decode_utf8(std::string_view text);
+// Well-formed UTF-8: no overlongs, no surrogates, at most U+10FFFF.
 bool is_valid_utf8(std::string_view text);
 
 // The byte offset of the first ill-formed sequence, or npos for valid UTF-8.

@@ -102,9 +102,9 @@ Viewport FrameBuilder::scene_area() const {
   }
   const float s = ui_scale;
   switch (view_mode) {
-    case VIEW_WIDE:
+    case DisplayView::WIDE:
       return {0, ui_offset.y + 64.0f * s, target_size.x, 640.0f * s};
-    case VIEW_CLASSIC:
+    case DisplayView::CLASSIC:
       return {ui_offset.x, ui_offset.y + 64.0f * s, 1024.0f * s, 640.0f * s};
     default:
       return {0, 0, target_size.x, target_size.y};

@@ -33,7 +33,7 @@ struct FrameBuilder {
   Vec2 target_size{1, 1};
   float ui_scale = 0.001f;
   Vec2 ui_offset{-0.012f, 0.116f};
-  DisplayView view_mode = VIEW_WIDE;
+  DisplayView view_mode = DisplayView::WIDE;
   std::optional<MappingOverride> mapping_override;
   bool fsr_enabled = false;
 

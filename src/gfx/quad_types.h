@@ -42,9 +42,6 @@ inline constexpr BlendCode BLEND_DST = 5;
 inline constexpr BlendCode BLEND_CODE_COUNT = 6;
 
 using quorin::DisplayView;
-using quorin::VIEW_CLASSIC;
-using quorin::VIEW_FULL;
-using quorin::VIEW_WIDE;
 
 using Color = std::array<float, 4>;
 

@@ -116,11 +116,11 @@ std::string_view display_word(uint8_t display) {
   }
 }
 
-std::string_view view_word(uint8_t view) {
+std::string_view view_word(DisplayView view) {
   switch (view) {
-    case VIEW_CLASSIC:
+    case DisplayView::CLASSIC:
       return "CLASSIC";
-    case VIEW_FULL:
+    case DisplayView::FULL:
       return "FULL";
     default:
       return "WIDE";
@@ -158,7 +158,7 @@ bool set_port_option(PortOptions& po, std::string_view key, std::string_view val
       po.RESOLUTION = parse_resolution(value);
       break;
     case OptionItem::VIEW:
-      po.VIEW = value == "CLASSIC" ? VIEW_CLASSIC : value == "FULL" ? VIEW_FULL : VIEW_WIDE;
+      po.VIEW = value == "CLASSIC" ? DisplayView::CLASSIC : value == "FULL" ? DisplayView::FULL : DisplayView::WIDE;
       break;
     case OptionItem::ZOOM_SCALE:
       po.ZOOM_SCALE = scale();
@@ -198,7 +198,7 @@ void cycle_option(PortOptions& po, int item_number, int step, std::span<const Sc
       po.DISPLAY = static_cast<uint8_t>(wrap(int64_t{po.DISPLAY} + step, 3));
       break;
     case OptionItem::VIEW:
-      po.VIEW = static_cast<DisplayView>(wrap(int64_t{po.VIEW} + step, 3));
+      po.VIEW = static_cast<DisplayView>(wrap(static_cast<int64_t>(po.VIEW) + step, 3));
       break;
     case OptionItem::ZOOM_SCALE:
       po.ZOOM_SCALE = static_cast<uint8_t>(wrap(int64_t{po.ZOOM_SCALE} + step, 4));
@@ -246,7 +246,7 @@ std::string option_value_text(const PortOptions& po, int item_number) {
       if (po.RESOLUTION == ScreenSize{}) return "DESKTOP";
       return std::to_string(po.RESOLUTION.first) + "x" + std::to_string(po.RESOLUTION.second);
     case OptionItem::VIEW:
-      return po.VIEW == VIEW_CLASSIC ? "4:3" : po.VIEW == VIEW_FULL ? "NO BARS" : "WIDE";
+      return po.VIEW == DisplayView::CLASSIC ? "4:3" : po.VIEW == DisplayView::FULL ? "NO BARS" : "WIDE";
     case OptionItem::ZOOM_SCALE:
       return std::string(scale_word(po.ZOOM_SCALE));
     case OptionItem::VIDEO_SCALE:

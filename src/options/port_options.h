@@ -19,11 +19,7 @@ inline constexpr uint8_t DISPLAY_FULLSCREEN = 1;  // borderless
 inline constexpr uint8_t DISPLAY_EXCLUSIVE = 2;
 
 // How the scene fills the window (the VIEW option); a type apart from the game's view states.
-enum DisplayView : uint8_t {
-  VIEW_WIDE = 0,
-  VIEW_CLASSIC = 1,
-  VIEW_FULL = 2,  // also any other stored value
-};
+enum class DisplayView : uint8_t { WIDE, CLASSIC, FULL };
 
 inline constexpr uint8_t SCALE_ORIGINAL = 0;
 inline constexpr uint8_t SCALE_FIT = 1;
@@ -33,7 +29,7 @@ inline constexpr uint8_t SCALE_STRETCH = 3;
 struct PortOptions {
   uint8_t DISPLAY = DISPLAY_FULLSCREEN;
   ScreenSize RESOLUTION{};
-  DisplayView VIEW = VIEW_WIDE;
+  DisplayView VIEW = DisplayView::WIDE;
   uint8_t ZOOM_SCALE = SCALE_ORIGINAL;
   uint8_t VIDEO_SCALE = SCALE_ORIGINAL;
   bool FILTER = false;  // FSR 1 upscaling and sharpening
@@ -96,7 +92,7 @@ std::vector<std::string> collect_option_rows(std::span<const int> items, const P
 
 // The settings-file value texts.
 std::string_view display_word(uint8_t display);
-std::string_view view_word(uint8_t view);
+std::string_view view_word(DisplayView view);
 std::string_view scale_word(uint8_t scale);
 
 }  // namespace quorin

@@ -28,9 +28,9 @@ Lens camera_lens(float fov, const ProjectionTarget& target) {
   if (target.mapping_override) return {fov, OVERRIDE_ASPECT};
   const float scene_px = SCENE_HEIGHT * target.ui_scale;
   switch (target.view_mode) {
-    case gfx::VIEW_WIDE:
+    case DisplayView::WIDE:
       return {fov, target.size.x / at_least_one(scene_px)};
-    case gfx::VIEW_CLASSIC:
+    case DisplayView::CLASSIC:
       return {fov, gfx::LOGICAL_WIDTH * target.ui_scale / at_least_one(scene_px)};
     default: {
       const float widened =
@@ -71,9 +71,9 @@ gfx::Viewport pick_viewport(const ProjectionTarget& target) {
   const float s = target.ui_scale;
   const float top = SCENE_TOP * s + target.ui_offset.y;
   switch (target.view_mode) {
-    case gfx::VIEW_WIDE:
+    case DisplayView::WIDE:
       return {0, top, target.size.x, SCENE_HEIGHT * s};
-    case gfx::VIEW_CLASSIC:
+    case DisplayView::CLASSIC:
       return {target.ui_offset.x, top, gfx::LOGICAL_WIDTH * s, SCENE_HEIGHT * s};
     default:
       return {0, 0, target.size.x, target.size.y};

@@ -22,7 +22,7 @@ struct ProjectionTarget {
   gfx::Vec2 size{1, 1};  // render target, pixels
   float ui_scale = 1;
   gfx::Vec2 ui_offset;
-  DisplayView view_mode = gfx::VIEW_WIDE;
+  DisplayView view_mode = DisplayView::WIDE;
   bool mapping_override = false;
 };
 
@@ -33,7 +33,7 @@ struct Lens {
   float aspect = 1;
 };
 
-// VIEW_FULL widens the field of view so that the scene's vertical angle spans the whole window.
+// DisplayView::FULL widens the field of view so that the scene's vertical angle spans the whole window.
 Lens camera_lens(float fov, const ProjectionTarget& target);
 
 gfx::Vec3 look_direction(const CameraState& camera);

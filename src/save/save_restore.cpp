@@ -2,7 +2,6 @@
 
 #include "base/log.h"
 #include "save/lua_globals.h"
-#include "save/save_file.h"
 
 #include <algorithm>
 
@@ -117,12 +116,6 @@ Status apply_save(SaveTarget& target, const SaveData& data) {
   apply_item_icons(target, collect_item_icons(target.world().items));
   if (!data.font.empty()) target.set_font(data.font);
   return {};
-}
-
-Status restore_save(SaveTarget& target, const std::filesystem::path& path) {
-  auto data = read_save_file(path, &target.world());
-  if (!data) return std::move(data).error();
-  return apply_save(target, *data);
 }
 
 }  // namespace quorin

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,10 +69,5 @@ std::vector<std::pair<uint64_t, std::string>> collect_item_icons(const std::vect
 // Applies a save already read and checked against target.world(). Fails only when Lua runs out of
 // memory while the globals are put back, and then nothing after the globals has been changed.
 Status apply_save(SaveTarget& target, const SaveData& data);
-
-// Reads, parses and checks the whole file before anything is changed, then applies it.
-// Errors: the path for a missing, unreadable or non-UTF-8 file; the reader's message with its
-// line and column; the check's reason; a Lua error's text.
-Status restore_save(SaveTarget& target, const std::filesystem::path& path);
 
 }  // namespace quorin

@@ -96,13 +96,6 @@ double lua_arg_number(lua_State* L, int index) {
 
 int32_t lua_arg_int(lua_State* L, int index) { return script_integer(lua_arg_number(L, index)); }
 
-uint32_t lua_arg_count(lua_State* L, int index) {
-  const int32_t value = lua_arg_int(L, index);
-  return value < 0 ? 0u : static_cast<uint32_t>(value);
-}
-
-bool lua_arg_flag(lua_State* L, int index) { return lua_arg_int(L, index) != 0; }
-
 std::optional<std::string> lua_arg_string(lua_State* L, int index) {
   if (!has_argument(L, index)) return std::nullopt;
   switch (lua_type(L, index)) {

@@ -21,12 +21,6 @@ double lua_arg_number(lua_State* L, int index);
 // The script integer: lua_arg_number rounded half to even, saturated to int32, NaN 0.
 int32_t lua_arg_int(lua_State* L, int index);
 
-// Count or channel form: max(script integer, 0).
-uint32_t lua_arg_count(lua_State* L, int index);
-
-// On/off form: script integer != 0.
-bool lua_arg_flag(lua_State* L, int index);
-
 // The argument as an engine (UTF-8) string: a number as number_to_text, a string read as Latin-1,
 // anything else none.
 std::optional<std::string> lua_arg_string(lua_State* L, int index);

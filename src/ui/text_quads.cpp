@@ -28,8 +28,4 @@ void push_caption(gfx::FrameBuilder& frame, const PlacedCaption& caption) {
             gfx::BLEND_ONE_MINUS_SRC_ALPHA, caption.scale);
 }
 
-void push_captions(gfx::FrameBuilder& frame, const std::vector<PlacedCaption>& captions) {
-  for (const PlacedCaption& caption : captions) push_caption(frame, caption);
-}
-
 }  // namespace quorin::ui

@@ -5,7 +5,6 @@
 #include "ui/caption_placement.h"
 
 #include <string_view>
-#include <vector>
 
 namespace quorin::ui {
 
@@ -16,6 +15,5 @@ void push_text(gfx::FrameBuilder& frame, float x, float y, std::string_view text
 
 // The caption's backdrop, then its white text, both alpha-blended.
 void push_caption(gfx::FrameBuilder& frame, const PlacedCaption& caption);
-void push_captions(gfx::FrameBuilder& frame, const std::vector<PlacedCaption>& captions);
 
 }  // namespace quorin::ui

@@ -129,7 +129,9 @@ TEST(VorbisSource, ChainedStreamsPlayWhileTheirLayoutHolds) {
     const SoundProbe probe = probe_sound(bytes);
     EXPECT_NEAR(probe.duration, c.seconds, 1e-5f);
     EXPECT_EQ(probe.layout_change_at.has_value(), c.change_at.has_value());
-    if (probe.layout_change_at && c.change_at) EXPECT_NEAR(*probe.layout_change_at, *c.change_at, 1e-5f);
+    if (probe.layout_change_at && c.change_at) {
+      EXPECT_NEAR(*probe.layout_change_at, *c.change_at, 1e-5f);
+    }
 
     auto source = open_vorbis_source(share(bytes));
     ASSERT_TRUE(source);
@@ -156,6 +158,23 @@ TEST(VorbisSource, ChainedStreamsPlayWhileTheirLayoutHolds) {
 
 // Channel k of the file is a tone of amplitude 0.1 (k + 1), so the level the mixer hears on a side
 // names the channel it took.
+// Plays the channel alone at full volume through the mixer, one frame a call so that its end is
+// exact, handing `each` every frame it makes; returns how many it made.
+template <typename Each>
+std::size_t play_alone(Channel channel, std::uint32_t rate, Each each) {
+  Mixer mixer;
+  set_output_rate(mixer, rate);
+  channel.loaded = channel.playing = true;
+  mixer.channels[1] = std::move(channel);
+  std::size_t frames = 0;
+  for (float out[2]; frames < 200000; ++frames) {
+    mix_output(mixer, out, 2);
+    if (!mixer.channels[1].playing) break;
+    each(StereoFrame{out[0], out[1]});
+  }
+  return frames;
+}
+
 TEST(VorbisSource, TheMixerHearsFrontLeftAndFrontRightOfEveryLayout) {
   struct Case {
     int channels;
@@ -175,12 +194,10 @@ TEST(VorbisSource, TheMixerHearsFrontLeftAndFrontRightOfEveryLayout) {
     ASSERT_TRUE(ch.decoder);
     double left = 0.0;
     double right = 0.0;
-    std::size_t frames = 0;
-    for (; auto frame = next_channel_frame(ch, RATE); ++frames) {
-      left += double{frame->left} * frame->left;
-      right += double{frame->right} * frame->right;
-      ASSERT_LT(frames, 100000u);
-    }
+    const std::size_t frames = play_alone(std::move(ch), RATE, [&](StereoFrame frame) {
+      left += double{frame.left} * frame.left;
+      right += double{frame.right} * frame.right;
+    });
     ASSERT_EQ(frames, tone.size());
     const auto level = [](int k) { return 0.1 * (k + 1) / std::sqrt(2.0); };
     EXPECT_NEAR(std::sqrt(left / frames), level(0), 0.01);
@@ -302,16 +319,12 @@ TEST(VorbisSource, ToneResampledToTheOutputRateKeepsItsPitchAndLength) {
   Channel ch;
   ch.decoder = build_decoder(share(vw::vorbis_tone({.rate = 22050, .seconds = 1.0, .frequency = 1000.0})));
   ASSERT_TRUE(ch.decoder);
-  ch.loaded = ch.playing = true;
-  std::size_t frames = 0;
   int crossings = 0;
-  float previous = 0.0f;
-  while (auto frame = next_channel_frame(ch, 44100)) {
-    if (frames > 0 && (previous < 0.0f) != (frame->left < 0.0f)) ++crossings;
-    previous = frame->left;
-    ++frames;
-    ASSERT_LT(frames, 100000u);
-  }
+  std::optional<float> previous;
+  const std::size_t frames = play_alone(std::move(ch), 44100, [&](StereoFrame frame) {
+    if (previous && (*previous < 0.0f) != (frame.left < 0.0f)) ++crossings;
+    previous = frame.left;
+  });
   EXPECT_EQ(frames, 44100u);
   EXPECT_NEAR(crossings, 2000, 4);
 }

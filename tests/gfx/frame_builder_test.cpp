@@ -157,13 +157,14 @@ TEST(SceneArea, FollowsViewModeAndOverride) {
     Viewport area;
   };
   for (const Case& c :
-       {Case{1280, 720, VIEW_WIDE, {0, 60, 1280, 600}}, Case{1280, 720, VIEW_CLASSIC, {160, 60, 960, 600}},
-        Case{1280, 720, VIEW_FULL, {0, 0, 1280, 720}}, Case{1024, 768, VIEW_WIDE, {0, 64, 1024, 640}},
-        Case{1024, 1024, VIEW_CLASSIC, {0, 192, 1024, 640}}}) {
+       {Case{1280, 720, DisplayView::WIDE, {0, 60, 1280, 600}},
+        Case{1280, 720, DisplayView::CLASSIC, {160, 60, 960, 600}},
+        Case{1280, 720, DisplayView::FULL, {0, 0, 1280, 720}}, Case{1024, 768, DisplayView::WIDE, {0, 64, 1024, 640}},
+        Case{1024, 1024, DisplayView::CLASSIC, {0, 192, 1024, 640}}}) {
     FrameBuilder frame = builder(c.w, c.h);
     frame.view_mode = c.mode;
     const Viewport a = frame.scene_area();
-    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " mode " << int{c.mode});
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode));
     EXPECT_FLOAT_EQ(a.x, c.area.x);
     EXPECT_FLOAT_EQ(a.y, c.area.y);
     EXPECT_FLOAT_EQ(a.w, c.area.w);
@@ -186,7 +187,7 @@ constexpr Mat4 CAMERA = {2,    0,      0, 0,  //
 
 TEST(SceneQuad, InsideTheTargetUsesTheAreaAsViewport) {
   FrameBuilder frame = builder(1280, 720);
-  frame.view_mode = VIEW_CLASSIC;
+  frame.view_mode = DisplayView::CLASSIC;
   frame.push_scene_quad(0, BLEND_ONE, BLEND_ZERO, WHITE, CAMERA,
                         {Vec3{1, 1, 2}, Vec3{-1, 1, 2}, Vec3{-1, -1, 4}, Vec3{1, -1, 4}},
                         {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}});

@@ -172,7 +172,7 @@ TEST_F(Drawing, ResizeChangesTheFrameButNotTheCaptureUntilTheNextOne) {
   EXPECT_EQ(frame().ui_offset, (Vec2{160, 0}));
   EXPECT_EQ(frame().slots[SLOT_CAPTURE].width, 1024u);
 
-  frame().view_mode = VIEW_CLASSIC;
+  frame().view_mode = DisplayView::CLASSIC;
   rect(SLOT_WHITE, OPAQUE, {0, 0, 1024, 768});
   state().capture_requested = true;
   const ReadbackImage image = draw_and_read();
@@ -188,7 +188,7 @@ TEST_F(Drawing, ResizeChangesTheFrameButNotTheCaptureUntilTheNextOne) {
 
 TEST_F(Drawing, SceneViewportClipsToTheArea) {
   resize_surface(state(), 1280, 720);
-  frame().view_mode = VIEW_CLASSIC;
+  frame().view_mode = DisplayView::CLASSIC;
   // A quad far larger than the scene area: only the area is drawn.
   constexpr Mat4 IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   frame().push_scene_quad(SLOT_WHITE, BLEND_ONE, BLEND_ZERO, OPAQUE, IDENTITY,

@@ -22,9 +22,9 @@ TEST(PortOptions, EnumsAndTheirFallbacks) {
   EXPECT_EQ(with("DISPLAY", "WINDOW").DISPLAY, DISPLAY_WINDOW);
   EXPECT_EQ(with("DISPLAY", "EXCLUSIVE").DISPLAY, DISPLAY_EXCLUSIVE);
   EXPECT_EQ(with("DISPLAY", "window").DISPLAY, DISPLAY_FULLSCREEN);
-  EXPECT_EQ(with("VIEW", "CLASSIC").VIEW, VIEW_CLASSIC);
-  EXPECT_EQ(with("VIEW", "FULL").VIEW, VIEW_FULL);
-  EXPECT_EQ(with("VIEW", "NARROW").VIEW, VIEW_WIDE);
+  EXPECT_EQ(with("VIEW", "CLASSIC").VIEW, DisplayView::CLASSIC);
+  EXPECT_EQ(with("VIEW", "FULL").VIEW, DisplayView::FULL);
+  EXPECT_EQ(with("VIEW", "NARROW").VIEW, DisplayView::WIDE);
   EXPECT_EQ(with("ZOOM_SCALE", "FIT").ZOOM_SCALE, SCALE_FIT);
   EXPECT_EQ(with("ZOOM_SCALE", "FILL").ZOOM_SCALE, SCALE_FILL);
   EXPECT_EQ(with("VIDEO_SCALE", "STRETCH").VIDEO_SCALE, SCALE_STRETCH);
@@ -129,9 +129,9 @@ TEST(PortOptions, Cycling) {
   po.ZOOM_SCALE = SCALE_ORIGINAL;
   cycle_option(po, 3, -1, sizes);
   EXPECT_EQ(po.ZOOM_SCALE, SCALE_STRETCH);
-  po.VIEW = VIEW_FULL;
+  po.VIEW = DisplayView::FULL;
   cycle_option(po, 2, +1, sizes);
-  EXPECT_EQ(po.VIEW, VIEW_WIDE);
+  EXPECT_EQ(po.VIEW, DisplayView::WIDE);
 }
 
 TEST(PortOptions, MenuTexts) {
@@ -142,14 +142,14 @@ TEST(PortOptions, MenuTexts) {
   for (int item = 0; item < OPTION_ITEM_COUNT; ++item)
     EXPECT_EQ(option_value_text(po, item), want_default[item]) << item;
   po.RESOLUTION = {1280, 720};
-  po.VIEW = VIEW_CLASSIC;
+  po.VIEW = DisplayView::CLASSIC;
   po.FILTER = true;
   po.LARGE_SUBTITLES = true;
   EXPECT_EQ(option_value_text(po, 1), "1280x720");
   EXPECT_EQ(option_value_text(po, 2), "4:3");
   EXPECT_EQ(option_value_text(po, 5), "FSR 1");
   EXPECT_EQ(option_value_text(po, 13), "LARGE");
-  po.VIEW = VIEW_FULL;
+  po.VIEW = DisplayView::FULL;
   EXPECT_EQ(option_value_text(po, 2), "NO BARS");
 }
 

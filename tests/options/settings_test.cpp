@@ -46,7 +46,7 @@ TEST(SettingsFile, WrittenFileReadsBackEqual) {
   s.LANGUAGE = "de";
   s.port.DISPLAY = DISPLAY_EXCLUSIVE;
   s.port.RESOLUTION = {1920, 1080};
-  s.port.VIEW = VIEW_CLASSIC;
+  s.port.VIEW = DisplayView::CLASSIC;
   s.port.ZOOM_SCALE = SCALE_STRETCH;
   s.port.FILTER = true;
   s.port.KEYS = false;
@@ -93,7 +93,7 @@ TEST(SettingsFile, LineEndsAndByteOrderMark) {
   const Settings crlf = parsed("WIDTH 800\r\nHEIGHT 600\r\nVIEW FULL\r\n");
   EXPECT_EQ(crlf.WIDTH, 800);
   EXPECT_EQ(crlf.HEIGHT, 600);
-  EXPECT_EQ(crlf.port.VIEW, VIEW_FULL);
+  EXPECT_EQ(crlf.port.VIEW, DisplayView::FULL);
   // The mark is not white space: the first key becomes unknown and is lost with its value.
   const Settings bom = parsed("\xEF\xBB\xBFWIDTH 800\nHEIGHT 600\n");
   EXPECT_EQ(bom.WIDTH, 1024);

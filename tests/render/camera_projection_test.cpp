@@ -24,13 +24,14 @@ TEST(CameraLens, AspectAndFieldOfViewByViewMode) {
     float fov, aspect;
   };
   const Case cases[] = {
-      {1920, 1080, gfx::VIEW_WIDE, false, 45.0f, 1920.0f / 900.0f},
-      {1920, 1080, gfx::VIEW_CLASSIC, false, 45.0f, 1.6f},
-      {800, 1200, gfx::VIEW_CLASSIC, false, 45.0f, 1.6f},
-      {1920, 1080, gfx::VIEW_FULL, false, 52.86f, 1920.0f / 1080.0f},
-      {1024, 768, gfx::VIEW_FULL, false, 2.0f * std::atan(std::tan(22.5f * PI / 180) * 1.2f) * 180 / PI, 4.0f / 3.0f},
-      {1920, 1080, gfx::VIEW_FULL, true, 45.0f, 1.6f},
-      {300, 2000, gfx::VIEW_WIDE, true, 45.0f, 1.6f},
+      {1920, 1080, DisplayView::WIDE, false, 45.0f, 1920.0f / 900.0f},
+      {1920, 1080, DisplayView::CLASSIC, false, 45.0f, 1.6f},
+      {800, 1200, DisplayView::CLASSIC, false, 45.0f, 1.6f},
+      {1920, 1080, DisplayView::FULL, false, 52.86f, 1920.0f / 1080.0f},
+      {1024, 768, DisplayView::FULL, false, 2.0f * std::atan(std::tan(22.5f * PI / 180) * 1.2f) * 180 / PI,
+       4.0f / 3.0f},
+      {1920, 1080, DisplayView::FULL, true, 45.0f, 1.6f},
+      {300, 2000, DisplayView::WIDE, true, 45.0f, 1.6f},
   };
   for (const Case& c : cases) {
     ProjectionTarget target = target_for(c.w, c.h, c.mode);
@@ -48,7 +49,7 @@ TEST(CameraLens, DegenerateSizesStayFinite) {
   tiny.size = {1, 1};
   ProjectionTarget nan_scale = tiny;
   nan_scale.ui_scale = NAN;
-  for (DisplayView mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
+  for (DisplayView mode : {DisplayView::WIDE, DisplayView::CLASSIC, DisplayView::FULL}) {
     tiny.view_mode = nan_scale.view_mode = mode;
     const Lens a = camera_lens(45.0f, tiny);
     EXPECT_TRUE(std::isfinite(a.fov) && std::isfinite(a.aspect)) << int(mode);
@@ -72,7 +73,7 @@ TEST(CameraMatrix, StartingCameraLooksAlongPlusZWithRightAlongMinusX) {
   EXPECT_NEAR(view[8], 0.0f, 1e-6f);
 
   // A point ahead lands in the centre; one to the right (-x) lands right of centre.
-  const Mat4 m = camera_matrix(camera, 45.0f, target_for(1024, 768, gfx::VIEW_CLASSIC));
+  const Mat4 m = camera_matrix(camera, 45.0f, target_for(1024, 768, DisplayView::CLASSIC));
   const Vec4 ahead = transform(m, {0, 0, 10, 1});
   EXPECT_NEAR(ahead[0] / ahead[3], 0.0f, 1e-5f);
   EXPECT_NEAR(ahead[1] / ahead[3], 0.0f, 1e-5f);
@@ -105,7 +106,7 @@ TEST(CameraMatrix, DepthRunsFromZeroAtNearToOneAtFar) {
 TEST(InvertMatrix4, UndoesCameraMatrices) {
   const float yaws[] = {0.0f, 1.0f, PI, 5.5f};
   const float pitches[] = {-2.0f, 0.0f, 1.75f};
-  for (DisplayView mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
+  for (DisplayView mode : {DisplayView::WIDE, DisplayView::CLASSIC, DisplayView::FULL}) {
     for (float yaw : yaws) {
       for (float pitch : pitches) {
         CameraState camera;
@@ -123,7 +124,7 @@ TEST(InvertMatrix4, UndoesCameraMatrices) {
 
 TEST(PointerRay, CentreOfTheSceneLooksStraightAhead) {
   const CameraState camera;
-  const ProjectionTarget target = target_for(1024, 768, gfx::VIEW_WIDE);
+  const ProjectionTarget target = target_for(1024, 768, DisplayView::WIDE);
   const auto ray = pointer_ray(camera, 45.0f, target, 512.0f, 64.0f + 320.0f);
   ASSERT_TRUE(ray);
   EXPECT_NEAR(ray->x, 0.0f, 1e-5f);
@@ -132,24 +133,24 @@ TEST(PointerRay, CentreOfTheSceneLooksStraightAhead) {
 }
 
 TEST(PointerRay, OutsideTheSceneAreaPicksNothing) {
-  const ProjectionTarget wide = target_for(1024, 768, gfx::VIEW_WIDE);
+  const ProjectionTarget wide = target_for(1024, 768, DisplayView::WIDE);
   EXPECT_FALSE(pointer_ray({}, 45.0f, wide, 512.0f, 63.0f));   // menu bar above the scene
   EXPECT_FALSE(pointer_ray({}, 45.0f, wide, 512.0f, 705.0f));  // below it
   EXPECT_TRUE(pointer_ray({}, 45.0f, wide, 0.0f, 64.0f));      // edges are inclusive
   EXPECT_TRUE(pointer_ray({}, 45.0f, wide, 1024.0f, 704.0f));
 
-  const ProjectionTarget classic = target_for(1920, 1080, gfx::VIEW_CLASSIC);  // pillarboxed
+  const ProjectionTarget classic = target_for(1920, 1080, DisplayView::CLASSIC);  // pillarboxed
   EXPECT_FALSE(pointer_ray({}, 45.0f, classic, 100.0f, 540.0f));
   EXPECT_TRUE(pointer_ray({}, 45.0f, classic, 960.0f, 540.0f));
 
-  const ProjectionTarget full = target_for(1920, 1080, gfx::VIEW_FULL);
+  const ProjectionTarget full = target_for(1920, 1080, DisplayView::FULL);
   EXPECT_TRUE(pointer_ray({}, 45.0f, full, 960.0f, 5.0f));
 }
 
 // A point drawn through the frame builder must be picked back by a ray through the pixel it lands on.
 TEST(PointerRay, RetracesWhatTheFrameBuilderDraws) {
   const gfx::Vec3 points[] = {{100, 50, 512}, {-300, -200, 512}, {512, 30, -40}, {-10, 400, 512}};
-  for (DisplayView mode : {gfx::VIEW_WIDE, gfx::VIEW_CLASSIC, gfx::VIEW_FULL}) {
+  for (DisplayView mode : {DisplayView::WIDE, DisplayView::CLASSIC, DisplayView::FULL}) {
     for (const gfx::Vec3 point : points) {
       gfx::FrameBuilder frame;
       frame.set_target_size(1920, 1080);

@@ -1,6 +1,7 @@
 #include "save/save_restore.h"
 #include "fake_save_target.h"
 #include "sample_save.h"
+#include "save/save_file.h"
 #include "save/save_slots.h"
 #include "save/save_writer.h"
 #include "support/log_capture.h"
@@ -58,6 +59,13 @@ struct Case {
   std::function<void(SaveData&, FakeSaveTarget&)> setup;
   std::function<void(FakeSaveTarget&)> check;
 };
+
+// As a load does it: the whole file is read and checked before anything is changed.
+Status restore_save(FakeSaveTarget& target, const std::filesystem::path& path) {
+  auto data = read_save_file(path, &target.world());
+  if (!data) return std::move(data).error();
+  return apply_save(target, *data);
+}
 
 bool called(const FakeSaveTarget& t, const std::string& prefix) {
   for (const auto& c : t.calls)

@@ -119,16 +119,6 @@ TEST_F(LuaArgs, MissingArgumentsReadAsNothing) {
   EXPECT_EQ(lua_gettop(L), 1);
 }
 
-TEST_F(LuaArgs, CountAndFlagForms) {
-  set_argument("-3");
-  EXPECT_EQ(lua_arg_count(L, 1), 0u);
-  EXPECT_TRUE(lua_arg_flag(L, 1));
-  set_argument("'9'");
-  EXPECT_EQ(lua_arg_count(L, 1), 9u);
-  set_argument("0.4");
-  EXPECT_FALSE(lua_arg_flag(L, 1));
-}
-
 struct TextCase {
   const char* expression;
   std::optional<std::string> expected;

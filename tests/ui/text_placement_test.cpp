@@ -60,11 +60,11 @@ TEST(PlaceCaptions, BackdropOnlyBehindVisibleText) {
   EXPECT_EQ(*large[0].box, (std::array<float, 4>{489, 737, 539, 763}));
 }
 
-TEST(PushCaptions, BackdropThenTextIntoTheFrame) {
+TEST(PushCaption, BackdropThenTextIntoTheFrame) {
   gfx::FrameBuilder frame;
   frame.set_target_size(1024, 768);
   frame.slots[gfx::SLOT_FONT].filled = true;
-  push_captions(frame, place_captions({{"ok", 24, 0.5f}}, false, true));
+  push_caption(frame, place_captions({{"ok", 24, 0.5f}}, false, true).at(0));
   ASSERT_EQ(frame.draw_batches.size(), 2u);
   EXPECT_EQ(frame.draw_batches[0].slot, gfx::SLOT_WHITE);
   EXPECT_EQ(frame.draw_batches[0].count, 6u);

@@ -1,8 +1,7 @@
 // Turns an operation into a qr function: `bind<&switch_view, Int, Text>` reads the script's
 // arguments in the named kinds, hands the operation the part of the engine its first parameter
-// asks for, and gives the script what the operation returns. An operation that takes the game
-// state or a part of it also runs on a GameState alone, with no device. A failed Status or Result is logged as
-// "{qr name}: {message}" and the script gets 0.
+// asks for, and gives the script what the operation returns. A failed Status or Result is logged
+// as "{qr name}: {message}" and the script gets 0.
 #pragma once
 
 #include "base/error.h"
@@ -73,32 +72,24 @@ using arg_kind::Texts;
 
 namespace binder_detail {
 
-// The part of the game state an operation works on, named by its first parameter.
+// The part of the engine an operation works on, named by its first parameter.
 template <typename Part>
-Part& part_of(GameState& state) {
+Part& part_of(Engine& engine) {
   using Plain = std::remove_const_t<Part>;
   if constexpr (std::is_same_v<Plain, World>) {
-    return state.world;
+    return engine.world;
   } else if constexpr (std::is_same_v<Plain, EngineFlags>) {
-    return state.engine_flags;
+    return engine.engine_flags;
   } else if constexpr (std::is_same_v<Plain, JournalState>) {
-    return state.journal_state;
+    return engine.journal_state;
   } else if constexpr (std::is_same_v<Plain, MenuState>) {
-    return state.menu_state;
+    return engine.menu_state;
   } else if constexpr (std::is_same_v<Plain, SubtitleCues>) {
-    return state.subtitle_cues;
+    return engine.subtitle_cues;
   } else {
-    static_assert(std::is_same_v<Plain, GameState>, "an operation takes the engine, the game state or a part of it");
-    return state;
-  }
-}
-
-template <typename Part, typename Target>
-Part& part_of(Target& target) {
-  if constexpr (std::is_same_v<std::remove_const_t<Part>, Engine>) {
-    return target;
-  } else {
-    return part_of<Part>(static_cast<GameState&>(target));
+    static_assert(std::is_same_v<Plain, GameState> || std::is_same_v<Plain, Engine>,
+                  "an operation takes the engine, the game state or a part of it");
+    return engine;
   }
 }
 
@@ -132,13 +123,10 @@ ApiValue finish(std::string_view name, R&& result) {
   }
 }
 
-template <typename F>
-using PartOf = std::remove_const_t<typename FirstParameter<F>::type>;
-
-template <typename Target, auto Fn, typename... Kinds, size_t... I>
-ApiValue call(Target& target, std::string_view name, const ApiArgs& args, std::index_sequence<I...>) {
+template <auto Fn, typename... Kinds, size_t... I>
+ApiValue call(Engine& engine, std::string_view name, const ApiArgs& args, std::index_sequence<I...>) {
   constexpr std::array<int, sizeof...(Kinds)> at = positions<Kinds...>();
-  auto& part = part_of<typename FirstParameter<decltype(Fn)>::type, Target>(target);
+  auto& part = part_of<typename FirstParameter<decltype(Fn)>::type>(engine);
   if constexpr (std::is_void_v<decltype(Fn(part, Kinds::read(args, at[I])...))>) {
     Fn(part, Kinds::read(args, at[I])...);
     return {};
@@ -147,23 +135,14 @@ ApiValue call(Target& target, std::string_view name, const ApiArgs& args, std::i
   }
 }
 
-template <typename Target, auto Fn, typename... Kinds>
-ApiValue bound(Target& target, std::string_view name, const ApiArgs& args) {
-  return call<Target, Fn, Kinds...>(target, name, args, std::index_sequence_for<Kinds...>{});
-}
-
 template <auto Fn, typename... Kinds>
-constexpr ApiBinding binding() {
-  if constexpr (std::is_same_v<PartOf<decltype(Fn)>, Engine>) {
-    return {&bound<Engine, Fn, Kinds...>, nullptr};
-  } else {
-    return {&bound<Engine, Fn, Kinds...>, &bound<GameState, Fn, Kinds...>};
-  }
+ApiValue bound(Engine& engine, std::string_view name, const ApiArgs& args) {
+  return call<Fn, Kinds...>(engine, name, args, std::index_sequence_for<Kinds...>{});
 }
 
 }  // namespace binder_detail
 
 template <auto Fn, typename... Kinds>
-inline constexpr ApiBinding bind = binder_detail::binding<Fn, Kinds...>();
+inline constexpr ApiHandler bind = &binder_detail::bound<Fn, Kinds...>;
 
 }  // namespace quorin

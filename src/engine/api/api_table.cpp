@@ -203,7 +203,7 @@ bool run_call(lua_State* L) noexcept {
       lua_pushnil(L);
       return true;
     }
-    ApiValue result = entry.call.on_engine(*engine, entry.name, args);
+    ApiValue result = entry.call(*engine, entry.name, args);
     return push_protected(L, result);
   } catch (const std::exception& e) {
     log::error(log::Target::Engine, "{}: {}", entry.name, e.what());

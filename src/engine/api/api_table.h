@@ -14,7 +14,7 @@ namespace quorin {
 
 struct ApiEntry {
   std::string_view name;
-  ApiBinding call;
+  ApiHandler call;
 };
 
 // The one list of the qr functions, their order and their arguments; its size is the function count.

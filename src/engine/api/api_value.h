@@ -46,17 +46,7 @@ class ApiArgs {
   std::vector<ApiArg> args_;
 };
 
-struct GameState;
-
 // Every qr function runs one of these: the engine, the function's own name, its arguments.
 using ApiHandler = ApiValue (*)(Engine& engine, std::string_view name, const ApiArgs& args);
-// The same call on the game state alone, for a function that needs no device.
-using StateHandler = ApiValue (*)(GameState& state, std::string_view name, const ApiArgs& args);
-
-// A qr function's ways of being run: `on_state` is null when it needs a device.
-struct ApiBinding {
-  ApiHandler on_engine = nullptr;
-  StateHandler on_state = nullptr;
-};
 
 }  // namespace quorin

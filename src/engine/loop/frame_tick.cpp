@@ -77,18 +77,18 @@ void replay_test_input(Engine& engine, const ScriptedInputEvent& event) {
   switch (event.kind) {
     case ScriptedInputKind::Click:
       engine.cursor_pos = mapped;
-      route_mouse(engine, POINTER_MOVE, POINTER_MOVE);
-      route_mouse(engine, POINTER_LEFT, POINTER_PRESS);
-      route_mouse(engine, POINTER_LEFT, POINTER_RELEASE);
+      route_mouse(engine, PointerEvent::Move);
+      route_mouse(engine, PointerEvent::LeftPress);
+      route_mouse(engine, PointerEvent::LeftRelease);
       break;
     case ScriptedInputKind::RightClick:
       engine.cursor_pos = mapped;
-      route_mouse(engine, POINTER_RIGHT, POINTER_PRESS);
-      route_mouse(engine, POINTER_RIGHT, POINTER_RELEASE);
+      route_mouse(engine, PointerEvent::RightPress);
+      route_mouse(engine, PointerEvent::RightRelease);
       break;
     case ScriptedInputKind::Move:
       engine.cursor_pos = mapped;
-      route_mouse(engine, POINTER_MOVE, POINTER_MOVE);
+      route_mouse(engine, PointerEvent::Move);
       break;
     case ScriptedInputKind::Key:
       key_down(engine, event.key);
@@ -136,9 +136,9 @@ CursorPos grab_centre(const gfx::FrameBuilder& frame) {
   const float s = frame.ui_scale;
   const float scene_y = frame.ui_offset.y + (64.0f + 320.0f) * s;
   switch (frame.view_mode) {
-    case VIEW_CLASSIC:
+    case DisplayView::CLASSIC:
       return {frame.ui_offset.x + 512.0f * s, scene_y};
-    case VIEW_FULL:
+    case DisplayView::FULL:
       return {frame.target_size.x * 0.5f, frame.target_size.y * 0.5f};
     default:
       return {frame.target_size.x * 0.5f, scene_y};

@@ -11,7 +11,10 @@
 namespace quorin {
 namespace {
 
-uint8_t pointer_button(uint8_t code) { return code == BUTTON_LEFT ? POINTER_LEFT : POINTER_RIGHT; }
+PointerEvent press_of(uint8_t code) { return code == BUTTON_LEFT ? PointerEvent::LeftPress : PointerEvent::RightPress; }
+PointerEvent release_of(uint8_t code) {
+  return code == BUTTON_LEFT ? PointerEvent::LeftRelease : PointerEvent::RightRelease;
+}
 
 ShownScreen shown_screen(const Engine& engine) {
   return {engine.world.view_state, engine.menu_state.page, engine.menu_state.prompt_open};
@@ -43,7 +46,7 @@ void handle_input_record(Engine& engine, const InputRecord& record) {
     case INPUT_CURSOR:
       if (engine.mouse_grabbed) break;
       engine.cursor_pos = {record.a, record.b};
-      route_mouse(engine, POINTER_MOVE, POINTER_MOVE);
+      route_mouse(engine, PointerEvent::Move);
       break;
     case INPUT_MOTION: {
       if (!engine.mouse_grabbed || !flags.motion_enabled) break;
@@ -56,12 +59,12 @@ void handle_input_record(Engine& engine, const InputRecord& record) {
     }
     case INPUT_PRESS:
       if (record.code <= BUTTON_RIGHT && admit_press(engine, record)) {
-        route_mouse(engine, pointer_button(record.code), POINTER_PRESS);
+        route_mouse(engine, press_of(record.code));
       }
       break;
     case INPUT_RELEASE:
       if (record.code <= BUTTON_RIGHT && admit_release(engine, record.code)) {
-        route_mouse(engine, pointer_button(record.code), POINTER_RELEASE);
+        route_mouse(engine, release_of(record.code));
       }
       break;
     case INPUT_KEY_DOWN:

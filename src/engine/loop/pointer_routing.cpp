@@ -77,11 +77,11 @@ void step_back_port_option(Engine& engine) {
 
 }  // namespace
 
-void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
+void route_mouse(Engine& engine, PointerEvent event) {
   if (engine.engine_flags.input_locked) return;
   const ViewState view = engine.world.view_state;
 
-  if (button == POINTER_LEFT && action == POINTER_RELEASE) {
+  if (event == PointerEvent::LeftRelease) {
     if (view == VIEW_INVENTORY) {
       inventory_click(engine, true);
     } else if (view == VIEW_JOURNAL) {
@@ -95,7 +95,7 @@ void route_mouse(Engine& engine, uint8_t button, uint8_t action) {
     }
     return;
   }
-  if (button == POINTER_RIGHT && action == POINTER_RELEASE) {
+  if (event == PointerEvent::RightRelease) {
     if (view == VIEW_OVERLAY || view == VIEW_INVENTORY) {
       leave_to_previous_view(engine);
     } else if (view == VIEW_JOURNAL) {

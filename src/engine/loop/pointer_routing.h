@@ -7,13 +7,11 @@ namespace quorin {
 
 struct Engine;
 
-inline constexpr uint8_t POINTER_MOVE = 0;  // button of a move, and the action of one
-inline constexpr uint8_t POINTER_LEFT = 1;
-inline constexpr uint8_t POINTER_RIGHT = 2;
-inline constexpr uint8_t POINTER_PRESS = 1;
-inline constexpr uint8_t POINTER_RELEASE = 2;
+// A release is what acts (a left one clicks, a right one steps back); a move or a press only
+// updates what lies under the pointer.
+enum class PointerEvent : uint8_t { Move, LeftPress, LeftRelease, RightPress, RightRelease };
 
 // One pointer event at cursor_pos.
-void route_mouse(Engine& engine, uint8_t button, uint8_t action);
+void route_mouse(Engine& engine, PointerEvent event);
 
 }  // namespace quorin

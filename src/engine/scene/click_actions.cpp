@@ -55,7 +55,7 @@ std::optional<uint32_t> slideshow_arrow(const Engine& engine) {
 
 bool in_scene_band(const Engine& engine, float y) {
   const gfx::FrameBuilder& f = engine.renderer.frame;
-  if (f.view_mode == gfx::VIEW_FULL) return y > 0 && y <= f.target_size.y;
+  if (f.view_mode == DisplayView::FULL) return y > 0 && y <= f.target_size.y;
   const float top = render::SCENE_TOP * f.ui_scale + f.ui_offset.y;
   return y > top && y <= top + render::SCENE_HEIGHT * f.ui_scale;
 }

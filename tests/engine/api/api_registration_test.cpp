@@ -153,6 +153,21 @@ TEST_F(Registration, CallsAfterTheEngineIsGoneReturnOneNil) {
   }
 }
 
+TEST_F(Registration, ArgumentsReadInTheirCountAndFlagForms) {
+  const struct {
+    const char* argument;
+    uint32_t count;
+    bool flag;
+  } cases[] = {{"-3", 0, true}, {"'9'", 9, true}, {"0.4", 0, false}, {"2.5", 2, true}, {"{}", 0, false}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(luaL_dostring(L, (std::string("return ") + c.argument).c_str()), 0) << c.argument;
+    const ApiArgs args = ApiArgs::collect(L);
+    EXPECT_EQ(args.count(1), c.count) << c.argument;
+    EXPECT_EQ(args.flag(1), c.flag) << c.argument;
+    lua_settop(L, 0);
+  }
+}
+
 TEST(CursorSlot, KindsMapToTheirPointerSlots) {
   const std::vector<std::pair<int32_t, std::optional<uint32_t>>> cases = {
       {3, 58},  {4, 59},  {5, 60},  {6, 61},    {21, 19},          {22, 20},           {23, 21},         {24, 22},

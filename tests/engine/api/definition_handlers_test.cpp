@@ -1,11 +1,11 @@
 // The world-definition functions driven from Lua on the world alone: their error lines and the world
 // they leave.
-#include "engine/headless_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace quorin {
 namespace {
 
-using DefinitionTest = HeadlessTest;
+using DefinitionTest = EngineTest;
 
 const char* ROOM_WITH_TWO_NODES =
     "qrCreate(2000, 'r') qrBegin(2000) "

@@ -1,10 +1,10 @@
 // qrGet, qrSet, qrEnable, qrDisable and the inline functions, on the game state alone.
-#include "engine/headless_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace quorin {
 namespace {
 
-using ValuesTest = HeadlessTest;
+using ValuesTest = EngineTest;
 
 TEST_F(ValuesTest, SetWritesSettingsWithTheSpeedAndQualitySteps) {
   struct Case {

@@ -1,6 +1,6 @@
 // The rules behind the keys and the scripted camera turn that need no device: option keys and their
 // feedback lines, the two camera tables, slideshow steps, the turn's step, and choice lists.
-#include "engine/headless_fixture.h"
+#include "engine/engine_fixture.h"
 #include "engine/loop/camera_steps.h"
 #include "engine/loop/scripted_sequences.h"
 #include "engine/screens/option_actions.h"
@@ -10,7 +10,7 @@
 namespace quorin {
 namespace {
 
-using KeyRules = HeadlessTest;
+using KeyRules = EngineTest;
 
 constexpr KeyCode F1 = function_key(1), F2 = function_key(2), F9 = function_key(9), F10 = function_key(10),
                   F12 = function_key(12);

@@ -62,15 +62,15 @@ TEST(TimerTick, GlobalTimersCountFirstAndOnlyWhenAsked) {
 TEST(GrabCentre, IsTheSceneCentreOfEachViewMode) {
   gfx::FrameBuilder frame;
   frame.set_target_size(1280, 720);  // scale 0.9375, offset (160, 0)
-  frame.view_mode = VIEW_WIDE;
+  frame.view_mode = DisplayView::WIDE;
   EXPECT_FLOAT_EQ(grab_centre(frame).x, 640.0f);
   EXPECT_FLOAT_EQ(grab_centre(frame).y, 360.0f);
-  frame.view_mode = VIEW_CLASSIC;
+  frame.view_mode = DisplayView::CLASSIC;
   EXPECT_FLOAT_EQ(grab_centre(frame).x, 160.0f + 480.0f);
   frame.set_target_size(1024, 900);  // scale 1, offset (0, 66)
-  frame.view_mode = VIEW_FULL;
+  frame.view_mode = DisplayView::FULL;
   EXPECT_FLOAT_EQ(grab_centre(frame).y, 450.0f);
-  frame.view_mode = VIEW_WIDE;
+  frame.view_mode = DisplayView::WIDE;
   EXPECT_FLOAT_EQ(grab_centre(frame).y, 66.0f + 384.0f);
 }
 

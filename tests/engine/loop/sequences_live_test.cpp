@@ -165,7 +165,7 @@ TEST_F(SequenceTest, SlideshowEdgeClicksTurnOnlyInTheNodeView) {
     engine().camera.pitch = c.pitch;
     engine().fade_state = {};
     engine().cursor_pos = {c.x, c.y};
-    route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+    route_mouse(engine(), PointerEvent::LeftRelease);
     EXPECT_FLOAT_EQ(engine().camera.yaw, c.want_yaw) << c.name;
     EXPECT_FLOAT_EQ(engine().camera.pitch, c.want_pitch) << c.name;
     const bool turned = c.want_yaw != pi || c.want_pitch != c.pitch;

@@ -255,12 +255,12 @@ TEST_F(ViewSwitch, ClosingAnOverlayNeverLandsInAZoomThatWasLeft) {
   run("qrSwitch(2000, 'hall') qrSwitch(2002, 'shelf') qrSwitch(33, '') qrSwitch(2004, 'map')");
   ASSERT_EQ(world().prev_view_state, VIEW_ZOOM);
   engine().cursor_pos = {512, 384};
-  route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+  route_mouse(engine(), PointerEvent::LeftRelease);
   EXPECT_EQ(world().view_state, VIEW_NODE);
 
   // With a zoom still open the overlay returns to it.
   run("qrSwitch(2002, 'shelf') qrSwitch(2002, 'book') qrSwitch(2004, 'map')");
-  route_mouse(engine(), POINTER_RIGHT, POINTER_RELEASE);
+  route_mouse(engine(), PointerEvent::RightRelease);
   EXPECT_EQ(world().view_state, VIEW_ZOOM);
 }
 
@@ -375,13 +375,13 @@ TEST_F(SpotClicks, ReleasedLeftButtonClicksTheSceneUnlessLocked) {
   run("qrBind(2003, 'chest') qrOnClick(2002, 'book', '')");
   engine().cursor_pos = {512, 384};
   engine().engine_flags.input_locked = true;
-  route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+  route_mouse(engine(), PointerEvent::LeftRelease);
   EXPECT_EQ(world().view_state, VIEW_NODE);
 
   engine().engine_flags.input_locked = false;
-  route_mouse(engine(), POINTER_LEFT, POINTER_PRESS);
+  route_mouse(engine(), PointerEvent::LeftPress);
   EXPECT_EQ(world().view_state, VIEW_NODE);
-  route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+  route_mouse(engine(), PointerEvent::LeftRelease);
   EXPECT_EQ(world().view_state, VIEW_ZOOM);
 }
 

@@ -1,14 +1,14 @@
 // Hints and the inventory grid's hit test, on the game state alone.
-#include "engine/headless_fixture.h"
+#include "engine/engine_fixture.h"
 #include "engine/screens/inventory.h"
 
 namespace quorin {
 namespace {
 
-class Hints : public HeadlessTest {
+class Hints : public EngineTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    EngineTest::SetUp();
     run(R"(
       qrCreate(2005, "oil") qrCreate(2005, "rope")
       qrHintsSet(2, "Open.") qrHintsSet(3, "Oil taken.") qrHintsSet(4, "Oil kept.") qrHintsSet(5, "oil")

@@ -53,12 +53,12 @@ class Screens : public EngineTest {
   void at(CursorPos pos) { engine().cursor_pos = pos; }
   void left_click(CursorPos pos) {
     at(pos);
-    route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+    route_mouse(engine(), PointerEvent::LeftRelease);
   }
-  void right_click() { route_mouse(engine(), POINTER_RIGHT, POINTER_RELEASE); }
+  void right_click() { route_mouse(engine(), PointerEvent::RightRelease); }
   void hover(CursorPos pos) {
     at(pos);
-    route_mouse(engine(), POINTER_MOVE, POINTER_MOVE);
+    route_mouse(engine(), PointerEvent::Move);
   }
   bool fx_playing(const std::string& name) {
     for (uint32_t ch = 14; ch <= 17; ++ch) {

@@ -48,15 +48,15 @@ class MenuLive : public EngineTest {
 
   void click(float x, float y) {
     engine().cursor_pos = {x, y};
-    route_mouse(engine(), POINTER_LEFT, POINTER_RELEASE);
+    route_mouse(engine(), PointerEvent::LeftRelease);
   }
   void right_click(float x, float y) {
     engine().cursor_pos = {x, y};
-    route_mouse(engine(), POINTER_RIGHT, POINTER_RELEASE);
+    route_mouse(engine(), PointerEvent::RightRelease);
   }
   void move(float x, float y) {
     engine().cursor_pos = {x, y};
-    route_mouse(engine(), POINTER_MOVE, POINTER_MOVE);
+    route_mouse(engine(), PointerEvent::Move);
   }
 
   const std::vector<std::string>& lines() { return engine().prompt_state.lines; }
@@ -348,15 +348,15 @@ TEST_F(MenuLive, PortOptionsStepBothWaysAndReachTheRendererAndMixer) {
   click(512, 570);
   click(512, 618);  // "port options ..."
   ASSERT_EQ(menu().page, PAGE_PORT_OPTIONS_1);
-  engine().settings.port.VIEW = VIEW_WIDE;
+  engine().settings.port.VIEW = DisplayView::WIDE;
   click(512, 522);  // row 2, VIEW, forwards
-  EXPECT_EQ(engine().settings.port.VIEW, VIEW_CLASSIC);
-  EXPECT_EQ(engine().renderer.frame.view_mode, VIEW_CLASSIC);
+  EXPECT_EQ(engine().settings.port.VIEW, DisplayView::CLASSIC);
+  EXPECT_EQ(engine().renderer.frame.view_mode, DisplayView::CLASSIC);
   const std::string classic_row = menu().option_rows[2];
   right_click(512, 522);
   right_click(512, 522);
-  EXPECT_EQ(engine().settings.port.VIEW, VIEW_FULL);
-  EXPECT_EQ(engine().renderer.frame.view_mode, VIEW_FULL);
+  EXPECT_EQ(engine().settings.port.VIEW, DisplayView::FULL);
+  EXPECT_EQ(engine().renderer.frame.view_mode, DisplayView::FULL);
   EXPECT_NE(menu().option_rows[2], classic_row);  // the row text follows the value
 
   right_click(512, 650);  // row 10 turns the page with either button

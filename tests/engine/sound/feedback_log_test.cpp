@@ -1,10 +1,10 @@
 // What the player is shown as a feedback line reaches the log, so automated runs can read it.
-#include "engine/headless_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace quorin {
 namespace {
 
-using FeedbackLogTest = HeadlessTest;
+using FeedbackLogTest = EngineTest;
 
 TEST_F(FeedbackLogTest, EveryShownLineIsLoggedAsThePlayerSeesIt) {
   struct Case {

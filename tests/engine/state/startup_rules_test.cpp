@@ -17,7 +17,7 @@ TEST(PortOverrides, AppliedInOrderWithOneWarningPerUnknownKey) {
   LaunchOptions options;
   options.port_overrides = {{"VIEW", "CLASSIC"}, {"NOPE", "1"}, {"VOLUME", "3"}, {"ALSO_NOPE", "x"}};
   apply_port_overrides(settings, options);
-  EXPECT_EQ(settings.port.VIEW, VIEW_CLASSIC);
+  EXPECT_EQ(settings.port.VIEW, DisplayView::CLASSIC);
   EXPECT_EQ(settings.port.VOLUME, 3);
   std::vector<std::string> warnings;
   for (const auto& line : log.lines()) {
