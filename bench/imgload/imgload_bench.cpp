@@ -177,11 +177,14 @@ void BM_NodeSwitchVsOneFace(benchmark::State& state) {
     const auto t1 = Clock::now();
     std::vector<quorin::PictureJob> jobs;
     for (size_t i = 0; i < 6; ++i) {
-      jobs.push_back({quorin::AssetKind::Jpg, face});
-      jobs.push_back({quorin::AssetKind::Tga, mask});
+      // A copy stands in for reading the file, on the worker that gets to it.
+      jobs.push_back({quorin::AssetKind::Jpg, std::nullopt, [&face] { return std::optional(face); }});
+      jobs.push_back({quorin::AssetKind::Tga, std::nullopt, [&mask] { return std::optional(mask); }});
     }
-    quorin::PictureBatch batch(std::move(jobs), threads - 1, std::move(spares));
-    for (size_t i = 0; i < batch.size(); ++i) {
+    // As a node switch runs it: a worker per thread, each picture taken as it is ready.
+    quorin::PictureBatch batch(std::move(jobs), threads, std::move(spares));
+    for (size_t n = 0; n < batch.size(); ++n) {
+      const size_t i = batch.next_ready();
       auto picture = batch.take(i);
       std::memcpy(textures[i].data(), picture->rgba.data(), picture->rgba.size());
       benchmark::DoNotOptimize(textures[i].data());

@@ -11,10 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the file's encoding, the text holds only characters of the game's Latin-1.
   for (const quorin::SubtitleCue& cue : cues) {
     if (cue.text.find_first_of("\r\n") != std::string::npos) std::abort();
-    const auto decoded = quorin::decode_utf8(cue.text);
-    if (!decoded) std::abort();
-    for (char32_t c : *decoded) {
-      if (c > 0xFF) std::abort();
+    for (size_t i = 0; i < cue.text.size();) {
+      char32_t c = 0;
+      const size_t n = quorin::decode_utf8_at(cue.text, i, c);
+      if (n == 0 || c > 0xFF) std::abort();
+      i += n;
     }
   }
   return 0;

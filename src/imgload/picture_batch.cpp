@@ -6,48 +6,31 @@
 
 #include <algorithm>
 #include <exception>
-#include <numeric>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace quorin {
 
 PictureBatch::PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::vector<PixelBuffer> spares,
                            BatchLimits limits)
-    : slots_(jobs.size()), order_(jobs.size()), spares_(std::move(spares)), limits_(limits) {
+    : slots_(jobs.size()), spares_(std::move(spares)), limits_(limits) {
   for (size_t i = 0; i < jobs.size(); ++i) {
     Slot& slot = slots_[i];
-    slot.job = std::move(jobs[i]);
-    if (!slot.job.bytes) {
-      slot.result.emplace(Error("the file could not be read"));
-      slot.stage = Stage::Done;
-      continue;
+    slot.job.kind = jobs[i].kind;
+    if (jobs[i].read) {
+      slot.job.read = std::move(jobs[i].read);
+      slot.stage = Stage::Unread;
+    } else {
+      admit(slot, std::move(jobs[i].bytes));
     }
-    const auto size = probe_image(slot.job.kind, *slot.job.bytes, limits_.max_side);
-    if (!size) {
-      slot.result.emplace(size.error());
-      slot.stage = Stage::Done;
-      slot.job.bytes.reset();
-      continue;
-    }
-    slot.bytes = size->rgba_bytes();
   }
-  std::iota(order_.begin(), order_.end(), size_t{0});
-  // Longest first keeps the last finisher short. A JPEG takes several times as long as a TGA of the
-  // same picture although its file is smaller, so the kind counts before the size; pictures of one
-  // kind and size keep their order.
-  auto cost_of = [this](size_t i) {
-    const size_t size = slots_[i].job.bytes ? slots_[i].job.bytes->size() : 0;
-    return std::pair{slots_[i].job.kind == AssetKind::Jpg, size};
-  };
-  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return cost_of(a) > cost_of(b); });
-
   const size_t count = std::min<size_t>(workers, slots_.size());
   threads_.reserve(count);
   try {
     for (size_t t = 0; t < count; ++t) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
-    // Fewer threads only means less help: take() decodes whatever is left.
+    // Fewer threads only means less help: take() reads and decodes whatever is left.
   }
 }
 
@@ -59,20 +42,82 @@ PictureBatch::~PictureBatch() {
   changed_.notify_all();
 }
 
+void PictureBatch::admit(Slot& slot, std::optional<std::vector<uint8_t>> bytes) {
+  slot.was_read = bytes.has_value();
+  if (!bytes) {
+    slot.result.emplace(Error("the file could not be read"));
+    slot.stage = Stage::Done;
+    return;
+  }
+  const auto size = probe_image(slot.job.kind, *bytes, limits_.max_side);
+  if (!size) {
+    slot.result.emplace(size.error());
+    slot.stage = Stage::Done;
+    return;
+  }
+  slot.bytes = size->rgba_bytes();
+  slot.job.bytes = std::move(bytes);
+  slot.stage = Stage::Waiting;
+}
+
+void PictureBatch::read(size_t i, std::unique_lock<std::mutex>& lock) {
+  Slot& slot = slots_[i];
+  const PictureReader reader = std::move(slot.job.read);
+  lock.unlock();
+  std::optional<std::vector<uint8_t>> bytes;
+  try {
+    bytes = reader();
+  } catch (const std::exception&) {
+    // Out of memory for the file: it counts as unreadable.
+  }
+  lock.lock();
+  admit(slot, std::move(bytes));
+  changed_.notify_all();
+}
+
 void PictureBatch::claim(size_t i) {
   slots_[i].stage = Stage::Decoding;
   held_ += slots_[i].bytes;
   peak_ = std::max(peak_, held_);
 }
 
+std::optional<size_t> PictureBatch::next_job() const {
+  // Longest first keeps the last finisher short. A JPEG takes several times as long as a TGA of the
+  // same picture although its file is smaller, so the kind counts first; a file still to read comes
+  // after those read (its size is not known yet), and pictures alike keep their order.
+  std::optional<size_t> best;
+  std::tuple<bool, bool, size_t> best_cost{};
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    const Slot& slot = slots_[i];
+    if (slot.stage != Stage::Unread && slot.stage != Stage::Waiting) continue;
+    const bool read = slot.stage == Stage::Waiting;
+    const std::tuple cost{slot.job.kind == AssetKind::Jpg, read, read ? slot.job.bytes->size() : 0};
+    if (!best || cost > best_cost) {
+      best = i;
+      best_cost = cost;
+    }
+  }
+  return best;
+}
+
 void PictureBatch::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (stopping_) return;
-    const auto next =
-        std::find_if(order_.begin(), order_.end(), [&](size_t i) { return slots_[i].stage == Stage::Waiting; });
-    if (next == order_.end()) return;
+    const std::optional<size_t> next = next_job();
+    if (!next) {
+      const bool reading =
+          std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.stage == Stage::Reading; });
+      if (!reading) return;
+      changed_.wait(lock);
+      continue;
+    }
     const size_t i = *next;
+    if (slots_[i].stage == Stage::Unread) {
+      slots_[i].stage = Stage::Reading;
+      read(i, lock);
+      continue;
+    }
     if (held_ != 0 && slots_[i].bytes > limits_.byte_budget - std::min(held_, limits_.byte_budget)) {
       changed_.wait(lock);
       continue;
@@ -121,12 +166,17 @@ Result<CheckedPicture> PictureBatch::take(size_t i) {
   Slot& slot = slots_[i];
   for (;;) {
     switch (slot.stage) {
+      case Stage::Unread:
+        slot.stage = Stage::Reading;
+        read(i, lock);
+        break;
       case Stage::Waiting:
         claim(i);
         decode(i, lock);
         break;
+      case Stage::Reading:
       case Stage::Decoding:
-        changed_.wait(lock, [&] { return slot.stage != Stage::Decoding; });
+        changed_.wait(lock, [&] { return slot.stage != Stage::Reading && slot.stage != Stage::Decoding; });
         break;
       case Stage::Done: {
         Result<CheckedPicture> picture = std::move(*slot.result);
@@ -140,6 +190,37 @@ Result<CheckedPicture> PictureBatch::take(size_t i) {
         return Error(fmt::format("picture {} was taken already", i));
     }
   }
+}
+
+size_t PictureBatch::next_ready() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    bool left = false;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i].stage == Stage::Done) return i;
+      left = left || slots_[i].stage != Stage::Taken;
+    }
+    if (!left) return slots_.size();
+    // Without workers the caller does their work, beyond the budget if need be. With them it only
+    // waits: a decode of its own would hold up the uploads of everything finished meanwhile.
+    const std::optional<size_t> next = threads_.empty() ? next_job() : std::nullopt;
+    if (!next) {
+      changed_.wait(lock);
+      continue;
+    }
+    if (slots_[*next].stage == Stage::Unread) {
+      slots_[*next].stage = Stage::Reading;
+      read(*next, lock);
+    } else {
+      claim(*next);
+      decode(*next, lock);
+    }
+  }
+}
+
+bool PictureBatch::was_read(size_t i) const {
+  const std::lock_guard lock(mutex_);
+  return i < slots_.size() && slots_[i].was_read;
 }
 
 void PictureBatch::give_back(PixelBuffer buffer) {

@@ -1,5 +1,6 @@
-// Decodes the pictures of one view switch side by side on a few worker threads, while the caller
-// takes each finished picture in its own order (uploads must stay on the thread owning the GPU).
+// Reads and decodes the pictures of one view switch side by side on a few worker threads, while the
+// caller takes each finished picture in its own order (uploads must stay on the thread owning the
+// GPU).
 #pragma once
 
 #include "archive/asset_kind.h"
@@ -8,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -16,9 +18,14 @@
 
 namespace quorin {
 
+using PictureReader = std::function<std::optional<std::vector<uint8_t>>()>;
+
 struct PictureJob {
   AssetKind kind = AssetKind::Other;
   std::optional<std::vector<uint8_t>> bytes;  // none: the read failed, so there is nothing to decode
+  // When set, `bytes` come from this instead, called once on whichever thread gets to it first,
+  // beside other reads and decodes; none means the file could not be read.
+  PictureReader read;
 };
 
 struct BatchLimits {
@@ -33,10 +40,11 @@ struct BatchLimits {
 
 class PictureBatch {
  public:
-  // Starts up to `workers` threads (fewer when there are fewer jobs); 0 decodes everything on the
-  // caller's thread as it takes the pictures. Headers are read first, so a picture refused by its
-  // size is never decoded. Workers start with the JPEGs, the slowest to decode, larger files first
-  // within a kind. Pictures are decoded into `spares` that are large enough while any are left.
+  // Starts up to `workers` threads (fewer when there are fewer jobs); 0 reads and decodes everything
+  // on the caller's thread as it takes the pictures. Workers read and decode the JPEGs first, the
+  // slowest to decode, larger files first within a kind; a picture's header is read before it is
+  // decoded, so one refused by its size is never decoded. Pictures are decoded into `spares` that
+  // are large enough while any are left.
   PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::vector<PixelBuffer> spares = {},
                BatchLimits limits = {});
   ~PictureBatch();
@@ -45,10 +53,20 @@ class PictureBatch {
 
   size_t size() const { return slots_.size(); }
 
-  // Waits for picture i and hands it over; each index once. While a worker decodes it the caller
-  // waits, so that it can upload the picture the moment it is ready; a picture no worker has begun
-  // the caller decodes itself. Refused with the reason when the read or the decoding failed.
+  // Waits for picture i and hands it over; each index once. While a worker reads or decodes it the
+  // caller waits, so that it can upload the picture the moment it is ready; a picture no worker has
+  // begun the caller reads and decodes itself. Refused with the reason when the read or the
+  // decoding failed.
   Result<CheckedPicture> take(size_t i);
+
+  // The index of a picture ready to be taken, the lowest first, waiting for one if need be; in a
+  // batch without workers the caller reads and decodes meanwhile (the budget aside). size() once
+  // every picture is taken.
+  size_t next_ready();
+
+  // Whether picture i's file was read, once it has been taken: a file that is missing is routine,
+  // one that is there but cannot be shown is not.
+  bool was_read(size_t i) const;
 
   // A taken picture's buffer, once uploaded: pictures still to decode reuse it.
   void give_back(PixelBuffer buffer);
@@ -60,22 +78,28 @@ class PictureBatch {
   uint64_t peak_bytes_held() const;
 
  private:
-  enum class Stage : uint8_t { Waiting, Decoding, Done, Taken };
+  enum class Stage : uint8_t { Unread, Reading, Waiting, Decoding, Done, Taken };
   struct Slot {
     PictureJob job;
     uint64_t bytes = 0;  // the decoded size its header claims
     Stage stage = Stage::Waiting;
+    bool was_read = false;
     std::optional<Result<CheckedPicture>> result;
   };
 
   void work();
+  // Takes the file's bytes (none: it could not be read) and its header: Waiting, or Done refused.
+  void admit(Slot& slot, std::optional<std::vector<uint8_t>> bytes);
+  // Reads slot i, which the caller has just marked as reading; unlocks meanwhile.
+  void read(size_t i, std::unique_lock<std::mutex>& lock);
   // Decodes slot i, which the caller has just marked as decoding; unlocks meanwhile.
   void decode(size_t i, std::unique_lock<std::mutex>& lock);
   void claim(size_t i);
+  // The picture a worker reads or decodes next, JPEGs first; none when every one is begun.
+  std::optional<size_t> next_job() const;
   PixelBuffer spare_for(uint64_t bytes);
 
   std::vector<Slot> slots_;
-  std::vector<size_t> order_;  // the workers' order: slot indices, JPEGs first, larger files first
   std::vector<PixelBuffer> spares_;
   BatchLimits limits_;
   uint64_t held_ = 0;

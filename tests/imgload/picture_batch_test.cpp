@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <optional>
 #include <string>
 
 namespace quorin {
@@ -17,29 +20,59 @@ std::vector<uint8_t> tga_of_width(uint32_t w) {
 }
 
 // Jobs of differing sizes (started largest first) must still come back under their own index, and
-// every way of failing gives none without disturbing the others.
+// every way of failing gives none without disturbing the others, whether the files come with the
+// jobs or are read by the batch, and whether the caller takes them by index or as they are ready.
 TEST(PictureBatch, EachPictureUnderItsOwnIndexWhateverTheThreads) {
-  for (unsigned workers : {0u, 1u, 3u, 16u}) {
-    std::vector<PictureJob> jobs;
-    for (uint32_t w : {3u, 40u, 1u, 17u}) jobs.push_back({AssetKind::Tga, tga_of_width(w)});
-    jobs.push_back({AssetKind::Tga, std::nullopt});                // the read failed
-    jobs.push_back({AssetKind::Jpg, std::vector<uint8_t>{1, 2}});  // undecodable
-    jobs.push_back({AssetKind::Ogg, tga_of_width(5)});             // no picture kind
-    PictureBatch batch(std::move(jobs), workers);
-    ASSERT_EQ(batch.size(), 7u);
-    // Taken out of order: the caller need not follow the decoding order either.
-    for (size_t i : {6u, 2u, 0u, 5u, 1u, 4u, 3u}) {
-      const auto picture = batch.take(i);
-      const uint32_t width[] = {3, 40, 1, 17};
-      if (i < 4) {
-        ASSERT_TRUE(picture) << workers << " workers, job " << i;
-        EXPECT_EQ(picture->width, width[i]) << workers << " workers, job " << i;
-      } else {
-        EXPECT_FALSE(picture) << workers << " workers, job " << i;
+  for (const bool readers : {false, true}) {
+    for (const bool as_ready : {false, true}) {
+      for (unsigned workers : {0u, 1u, 3u, 16u}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers" << (readers ? ", files read by the batch" : "")
+                                        << (as_ready ? ", taken as ready" : ""));
+        std::vector<PictureJob> jobs;
+        for (uint32_t w : {3u, 40u, 1u, 17u}) jobs.push_back({AssetKind::Tga, tga_of_width(w), {}});
+        jobs.push_back({AssetKind::Tga, std::nullopt, {}});                // the read failed
+        jobs.push_back({AssetKind::Jpg, std::vector<uint8_t>{1, 2}, {}});  // undecodable
+        jobs.push_back({AssetKind::Ogg, tga_of_width(5), {}});             // no picture kind
+        std::atomic<int> reads = 0;
+        if (readers) {
+          for (PictureJob& job : jobs) {
+            job.read = [bytes = std::move(job.bytes), &reads] {
+              ++reads;
+              return bytes;
+            };
+            job.bytes.reset();
+          }
+          jobs[4].read = [&reads]() -> std::optional<std::vector<uint8_t>> {
+            ++reads;
+            throw std::bad_alloc();  // counts as unreadable
+          };
+        }
+        PictureBatch batch(std::move(jobs), workers);
+        ASSERT_EQ(batch.size(), 7u);
+        // By index, out of order: the caller need not follow the decoding order either.
+        std::vector<size_t> order = {6, 2, 0, 5, 1, 4, 3};
+        std::vector<bool> taken(7, false);
+        for (size_t n = 0; n < 7; ++n) {
+          const size_t i = as_ready ? batch.next_ready() : order[n];
+          ASSERT_LT(i, 7u);
+          ASSERT_FALSE(taken[i]) << "job " << i << " handed over twice";
+          taken[i] = true;
+          const auto picture = batch.take(i);
+          const uint32_t width[] = {3, 40, 1, 17};
+          if (i < 4) {
+            ASSERT_TRUE(picture) << "job " << i;
+            EXPECT_EQ(picture->width, width[i]) << "job " << i;
+          } else {
+            EXPECT_FALSE(picture) << "job " << i;
+          }
+          EXPECT_EQ(batch.was_read(i), i != 4) << "job " << i;
+        }
+        EXPECT_EQ(batch.next_ready(), 7u) << "nothing is left";
+        EXPECT_FALSE(batch.take(0)) << "a picture is handed over once";
+        EXPECT_FALSE(batch.take(7)) << "out of range";
+        EXPECT_EQ(reads, readers ? 7 : 0) << "each file is read once";
       }
     }
-    EXPECT_FALSE(batch.take(0)) << "a picture is handed over once";
-    EXPECT_FALSE(batch.take(7)) << "out of range";
   }
 }
 
@@ -77,7 +110,7 @@ TEST(PictureBatch, ReusesTheBuffersGivenBack) {
   const uint8_t* lent = spare.data();
   std::vector<PixelBuffer> spares;
   spares.push_back(std::move(spare));
-  std::vector<PictureJob> jobs(3, PictureJob{AssetKind::Tga, tga_of_width(64)});
+  std::vector<PictureJob> jobs(3, PictureJob{AssetKind::Tga, tga_of_width(64), {}});
   PictureBatch batch(std::move(jobs), 0, std::move(spares));  // no workers: each decodes when taken
   auto first = batch.take(0);
   ASSERT_TRUE(first);
@@ -103,11 +136,11 @@ TEST(PictureBatch, HoldsNoMoreThanTheBudgetAndRefusesFromHeaders) {
   for (const uint64_t budget : {uint64_t{0}, 3 * PICTURE}) {
     for (unsigned workers : {0u, 1u, 3u, 8u}) {
       SCOPED_TRACE(testing::Message() << "budget " << budget << ", " << workers << " workers");
-      std::vector<PictureJob> jobs(10, PictureJob{AssetKind::Tga, tga_of_width(64)});
-      jobs[4] = {AssetKind::Tga, tga_of_width(300)};  // wider than the GPU takes
+      std::vector<PictureJob> jobs(10, PictureJob{AssetKind::Tga, tga_of_width(64), {}});
+      jobs[4] = {AssetKind::Tga, tga_of_width(300), {}};  // wider than the GPU takes
       auto bomb = tga_of_width(64);
       bomb[12] = bomb[13] = bomb[14] = bomb[15] = 0xF0;  // 61680 x 61680 from a few hundred bytes
-      jobs[7] = {AssetKind::Tga, bomb};
+      jobs[7] = {AssetKind::Tga, bomb, {}};
       PictureBatch batch(std::move(jobs), workers, {}, {256, budget});
       for (size_t i = 0; i < batch.size(); ++i) {
         const auto picture = batch.take(i);
@@ -138,7 +171,7 @@ TEST(PictureBatch, KeepsNoSpareAboveItsLimit) {
 }
 
 TEST(PictureBatch, EndsWithoutTakingAnything) {
-  std::vector<PictureJob> jobs(20, PictureJob{AssetKind::Tga, tga_of_width(64)});
+  std::vector<PictureJob> jobs(20, PictureJob{AssetKind::Tga, tga_of_width(64), {}});
   { PictureBatch batch(std::move(jobs), 4); }
   PictureBatch empty({}, 4);
   EXPECT_EQ(empty.size(), 0u);

@@ -44,7 +44,7 @@ uint32_t max_texture_side(const Engine& engine) {
 }
 
 PictureJob read_picture(const AssetSource& assets, AssetKind kind, std::string_view name) {
-  PictureJob job{kind, std::nullopt};
+  PictureJob job{kind, std::nullopt, {}};
   if (!name.empty()) job.bytes = assets.read_asset(name);
   return job;
 }
@@ -99,23 +99,34 @@ void upload_picture(Engine& engine, uint32_t slot, const DecodedPicture& picture
 void load_textures(Engine& engine, std::span<const TextureLoad> loads) {
   std::vector<PictureJob> jobs;
   std::vector<TextureLoad> pictures;
-  std::vector<bool> found;
   for (const TextureLoad& load : loads) {
     const AssetKind kind = engine.archive.asset_kind(load.name);
     if (!is_picture(kind)) continue;
-    jobs.push_back(read_picture(engine.archive, kind, load.name));
-    found.push_back(jobs.back().bytes.has_value());
+    // Reading a file is safe beside other reads: the archive reads by offset, loose files open anew.
+    PictureReader read;
+    if (!load.name.empty()) read = [&assets = engine.archive, name = load.name] { return assets.read_asset(name); };
+    jobs.push_back({kind, std::nullopt, std::move(read)});
     pictures.push_back(load);
   }
   const unsigned threads = std::clamp(usable_processors(), 1u, MAX_DECODE_THREADS);
   const BatchLimits limits{max_texture_side(engine), BATCH_BYTE_BUDGET, MAX_SPARE_BYTES};
-  // The calling thread decodes too when no worker has begun its next picture, so one thread fewer
-  // is started.
-  PictureBatch batch(std::move(jobs), threads - 1, std::move(engine.picture_spares), limits);
-  for (size_t i = 0; i < pictures.size(); ++i) {
+  // A worker per processor: the calling thread only waits and uploads.
+  PictureBatch batch(std::move(jobs), threads, std::move(engine.picture_spares), limits);
+  // Each picture is uploaded as soon as it is ready; those with something to say wait for the
+  // end, so that the log keeps the order of the loads whatever the threads did.
+  std::vector<std::optional<Result<CheckedPicture>>> said_later(pictures.size());
+  for (size_t n = 0; n < pictures.size(); ++n) {
+    const size_t i = batch.next_ready();
     Result<CheckedPicture> picture = batch.take(i);
-    place_picture(engine, pictures[i].slot, pictures[i].name, found[i], picture);
-    if (picture) batch.give_back(std::move(picture->rgba));
+    if (!picture || !picture->warning.empty()) {
+      said_later[i] = std::move(picture);
+      continue;
+    }
+    gfx::upload_texture(engine.renderer, pictures[i].slot, {picture->rgba, picture->width, picture->height});
+    batch.give_back(std::move(picture->rgba));
+  }
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    if (said_later[i]) place_picture(engine, pictures[i].slot, pictures[i].name, batch.was_read(i), *said_later[i]);
   }
   engine.picture_spares = batch.take_spares();
   if (engine.picture_spares.size() > MAX_SPARE_BUFFERS) engine.picture_spares.resize(MAX_SPARE_BUFFERS);

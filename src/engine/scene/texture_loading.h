@@ -30,8 +30,8 @@ struct TextureLoad {
   std::string_view name;
 };
 
-// As load_texture for each, in the given order, but the reads come first and the pictures are
-// decoded side by side on worker threads; uploads stay on the calling thread.
+// As load_texture for each, in the given order, but the files are read and decoded side by side on
+// worker threads; uploads stay on the calling thread, each as soon as its picture is ready.
 void load_textures(Engine& engine, std::span<const TextureLoad> loads);
 
 }  // namespace quorin
