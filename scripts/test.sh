@@ -8,6 +8,10 @@ cd "$root"
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# Many end-to-end tests wait on the game's real-time timers and films, so two tests a processor keep
+# the processors busy; each draws with one llvmpipe thread instead of one a processor.
+test_jobs=$((2 * jobs))
+export LP_NUM_THREADS=1
 export QUORIN_LOG_STYLE=never
 # Window and GL tests need a display; fatal-path tests clear DISPLAY themselves.
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
@@ -18,7 +22,7 @@ bash scripts/check_format.sh
 echo "== build" >&2
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_BENCH=ON
 echo "== tests" >&2
-"${xvfb[@]}" ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+"${xvfb[@]}" ctest --test-dir build --output-on-failure --parallel "$test_jobs" --timeout 300
 
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer" >&2
 # -O1 builds much faster than -O2 and runs the tests far faster than -O0; line tables are all the
@@ -32,7 +36,7 @@ export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # LeakSanitizer's exit-time tracer very rarely crashes ("Tracer caught signal 11") while GL driver
 # threads are still alive, after the test itself passed; a failure must repeat to count.
-"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2
+"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 600 --repeat until-pass:2
 
 echo "== fuzz targets" >&2
 bash scripts/fuzz.sh build-checked "${QUORIN_FUZZ_SECONDS:-20}"
