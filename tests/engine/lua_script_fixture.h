@@ -1,4 +1,4 @@
-// Lua snippets run against whatever the test registered: a live engine or the game state alone.
+// Lua snippets run against the qr functions of a live engine.
 #pragma once
 
 #include "support/log_capture.h"

@@ -1,5 +1,5 @@
 // The game as the player knows it, apart from the devices that show and play it (window, GPU,
-// sound output, archive, Lua): built and changed without any of them, so its rules test headless.
+// sound output, archive, Lua): built and changed without any of them.
 #pragma once
 
 #include "engine/state/caption_state.h"

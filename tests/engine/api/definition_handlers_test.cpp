@@ -1,5 +1,4 @@
-// The world-definition functions driven from Lua on the world alone: their error lines and the world
-// they leave.
+// The world-definition functions driven from Lua: their error lines and the world they leave.
 #include "engine/engine_fixture.h"
 
 namespace quorin {

@@ -1,4 +1,4 @@
-// qrGet, qrSet, qrEnable, qrDisable and the inline functions, on the game state alone.
+// qrGet, qrSet, qrEnable, qrDisable and the inline functions, on a live engine without a display.
 #include "engine/engine_fixture.h"
 
 namespace quorin {

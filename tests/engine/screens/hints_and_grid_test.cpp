@@ -1,4 +1,4 @@
-// Hints and the inventory grid's hit test, on the game state alone.
+// Hints and the inventory grid's hit test.
 #include "engine/engine_fixture.h"
 #include "engine/screens/inventory.h"
 
