@@ -169,6 +169,7 @@ void BM_NodeSwitchVsOneFace(benchmark::State& state) {
   std::vector<std::vector<uint8_t>> textures(12, std::vector<uint8_t>(size_t{SIZE} * SIZE * 4));
 
   std::vector<quorin::PixelBuffer> spares;
+  quorin::WorkerPool workers(threads);
   Clock::duration one_face{}, whole_switch{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -182,7 +183,7 @@ void BM_NodeSwitchVsOneFace(benchmark::State& state) {
       jobs.push_back({quorin::AssetKind::Tga, std::nullopt, [&mask] { return std::optional(mask); }});
     }
     // As a node switch runs it: a worker per thread, each picture taken as it is ready.
-    quorin::PictureBatch batch(std::move(jobs), threads, std::move(spares));
+    quorin::PictureBatch batch(std::move(jobs), &workers, std::move(spares));
     for (size_t n = 0; n < batch.size(); ++n) {
       const size_t i = batch.next_ready();
       auto picture = batch.take(i);

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
+#include <new>
 #include <tuple>
 #include <utility>
 
 namespace quorin {
 
-PictureBatch::PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::vector<PixelBuffer> spares,
+PictureBatch::PictureBatch(std::vector<PictureJob> jobs, WorkerPool* workers, std::vector<PixelBuffer> spares,
                            BatchLimits limits)
     : slots_(jobs.size()), spares_(std::move(spares)), limits_(limits) {
   for (size_t i = 0; i < jobs.size(); ++i) {
@@ -25,21 +25,34 @@ PictureBatch::PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::
       admit(slot, std::move(jobs[i].bytes));
     }
   }
-  const size_t count = std::min<size_t>(workers, slots_.size());
-  threads_.reserve(count);
-  try {
-    for (size_t t = 0; t < count; ++t) threads_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer threads only means less help: take() reads and decodes whatever is left.
+  if (!workers) return;
+  const auto wanted = static_cast<unsigned>(std::min<size_t>(workers->size(), slots_.size()));
+  for (; helpers_ < wanted; ++helpers_) {
+    {
+      const std::lock_guard lock(mutex_);
+      ++working_;
+    }
+    try {
+      workers->post([this] {
+        work();
+        const std::lock_guard lock(mutex_);
+        --working_;
+        changed_.notify_all();
+      });
+    } catch (const std::bad_alloc&) {
+      // Less help only: the caller reads and decodes whatever is left.
+      const std::lock_guard lock(mutex_);
+      --working_;
+      break;
+    }
   }
 }
 
 PictureBatch::~PictureBatch() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
   changed_.notify_all();
+  changed_.wait(lock, [this] { return working_ == 0; });
 }
 
 void PictureBatch::admit(Slot& slot, std::optional<std::vector<uint8_t>> bytes) {
@@ -203,7 +216,7 @@ size_t PictureBatch::next_ready() {
     if (!left) return slots_.size();
     // Without workers the caller does their work, beyond the budget if need be. With them it only
     // waits: a decode of its own would hold up the uploads of everything finished meanwhile.
-    const std::optional<size_t> next = threads_.empty() ? next_job() : std::nullopt;
+    const std::optional<size_t> next = helpers_ == 0 ? next_job() : std::nullopt;
     if (!next) {
       changed_.wait(lock);
       continue;

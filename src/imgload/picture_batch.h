@@ -1,10 +1,11 @@
-// Reads and decodes the pictures of one view switch side by side on a few worker threads, while the
+// Reads and decodes the pictures of one view switch side by side on a pool's workers, while the
 // caller takes each finished picture in its own order (uploads must stay on the thread owning the
 // GPU).
 #pragma once
 
 #include "archive/asset_kind.h"
 #include "base/error.h"
+#include "base/worker_pool.h"
 #include "imgload/picture_size.h"
 
 #include <condition_variable>
@@ -13,7 +14,6 @@
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace quorin {
@@ -40,13 +40,15 @@ struct BatchLimits {
 
 class PictureBatch {
  public:
-  // Starts up to `workers` threads (fewer when there are fewer jobs); 0 reads and decodes everything
-  // on the caller's thread as it takes the pictures. Workers read and decode the JPEGs first, the
+  // Takes up to all of the pool's workers (no more than there are jobs); without a pool, or with an
+  // empty one, the caller reads and decodes everything as it takes the pictures. Workers read and
+  // decode the JPEGs first, the
   // slowest to decode, larger files first within a kind; a picture's header is read before it is
   // decoded, so one refused by its size is never decoded. Pictures are decoded into `spares` that
   // are large enough while any are left.
-  PictureBatch(std::vector<PictureJob> jobs, unsigned workers, std::vector<PixelBuffer> spares = {},
+  PictureBatch(std::vector<PictureJob> jobs, WorkerPool* workers, std::vector<PixelBuffer> spares = {},
                BatchLimits limits = {});
+  // Stops the workers and waits until none of them is still in the batch.
   ~PictureBatch();
   PictureBatch(const PictureBatch&) = delete;
   PictureBatch& operator=(const PictureBatch&) = delete;
@@ -87,6 +89,7 @@ class PictureBatch {
     std::optional<Result<CheckedPicture>> result;
   };
 
+  // A worker's share: reads and decodes until nothing is left to begin.
   void work();
   // Takes the file's bytes (none: it could not be read) and its header: Waiting, or Done refused.
   void admit(Slot& slot, std::optional<std::vector<uint8_t>> bytes);
@@ -105,9 +108,10 @@ class PictureBatch {
   uint64_t held_ = 0;
   uint64_t peak_ = 0;
   bool stopping_ = false;
+  unsigned helpers_ = 0;  // workers given a share
+  unsigned working_ = 0;  // of those, the ones not yet done with it
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::jthread> threads_;  // last member: joined before the rest is destroyed
 };
 
 }  // namespace quorin

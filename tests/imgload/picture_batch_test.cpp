@@ -23,9 +23,10 @@ std::vector<uint8_t> tga_of_width(uint32_t w) {
 // every way of failing gives none without disturbing the others, whether the files come with the
 // jobs or are read by the batch, and whether the caller takes them by index or as they are ready.
 TEST(PictureBatch, EachPictureUnderItsOwnIndexWhateverTheThreads) {
-  for (const bool readers : {false, true}) {
-    for (const bool as_ready : {false, true}) {
-      for (unsigned workers : {0u, 1u, 3u, 16u}) {
+  for (unsigned workers : {0u, 1u, 3u, 16u}) {
+    WorkerPool pool(workers);  // one pool serves batch after batch, as in the engine
+    for (const bool readers : {false, true}) {
+      for (const bool as_ready : {false, true}) {
         SCOPED_TRACE(testing::Message() << workers << " workers" << (readers ? ", files read by the batch" : "")
                                         << (as_ready ? ", taken as ready" : ""));
         std::vector<PictureJob> jobs;
@@ -47,7 +48,7 @@ TEST(PictureBatch, EachPictureUnderItsOwnIndexWhateverTheThreads) {
             throw std::bad_alloc();  // counts as unreadable
           };
         }
-        PictureBatch batch(std::move(jobs), workers);
+        PictureBatch batch(std::move(jobs), &pool);
         ASSERT_EQ(batch.size(), 7u);
         // By index, out of order: the caller need not follow the decoding order either.
         std::vector<size_t> order = {6, 2, 0, 5, 1, 4, 3};
@@ -111,7 +112,7 @@ TEST(PictureBatch, ReusesTheBuffersGivenBack) {
   std::vector<PixelBuffer> spares;
   spares.push_back(std::move(spare));
   std::vector<PictureJob> jobs(3, PictureJob{AssetKind::Tga, tga_of_width(64), {}});
-  PictureBatch batch(std::move(jobs), 0, std::move(spares));  // no workers: each decodes when taken
+  PictureBatch batch(std::move(jobs), nullptr, std::move(spares));  // no workers: each decodes when taken
   auto first = batch.take(0);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->rgba.data(), lent);
@@ -136,12 +137,13 @@ TEST(PictureBatch, HoldsNoMoreThanTheBudgetAndRefusesFromHeaders) {
   for (const uint64_t budget : {uint64_t{0}, 3 * PICTURE}) {
     for (unsigned workers : {0u, 1u, 3u, 8u}) {
       SCOPED_TRACE(testing::Message() << "budget " << budget << ", " << workers << " workers");
+      WorkerPool pool(workers);
       std::vector<PictureJob> jobs(10, PictureJob{AssetKind::Tga, tga_of_width(64), {}});
       jobs[4] = {AssetKind::Tga, tga_of_width(300), {}};  // wider than the GPU takes
       auto bomb = tga_of_width(64);
       bomb[12] = bomb[13] = bomb[14] = bomb[15] = 0xF0;  // 61680 x 61680 from a few hundred bytes
       jobs[7] = {AssetKind::Tga, bomb, {}};
-      PictureBatch batch(std::move(jobs), workers, {}, {256, budget});
+      PictureBatch batch(std::move(jobs), &pool, {}, {256, budget});
       for (size_t i = 0; i < batch.size(); ++i) {
         const auto picture = batch.take(i);
         if (i == 4 || i == 7) {
@@ -159,7 +161,7 @@ TEST(PictureBatch, HoldsNoMoreThanTheBudgetAndRefusesFromHeaders) {
 }
 
 TEST(PictureBatch, KeepsNoSpareAboveItsLimit) {
-  PictureBatch batch({}, 0, {}, {NO_SIDE_LIMIT, UINT64_MAX, 1000});
+  PictureBatch batch({}, nullptr, {}, {NO_SIDE_LIMIT, UINT64_MAX, 1000});
   for (const size_t size : {size_t{1000}, size_t{1001}}) {
     PixelBuffer buffer;
     buffer.resize(size);
@@ -170,11 +172,15 @@ TEST(PictureBatch, KeepsNoSpareAboveItsLimit) {
   EXPECT_EQ(spares[0].capacity(), 1000u);
 }
 
+// A batch left with pictures still decoding waits for its workers, and the pool goes on serving.
 TEST(PictureBatch, EndsWithoutTakingAnything) {
+  WorkerPool pool(4);
   std::vector<PictureJob> jobs(20, PictureJob{AssetKind::Tga, tga_of_width(64), {}});
-  { PictureBatch batch(std::move(jobs), 4); }
-  PictureBatch empty({}, 4);
+  { PictureBatch batch(std::move(jobs), &pool); }
+  PictureBatch empty({}, &pool);
   EXPECT_EQ(empty.size(), 0u);
+  PictureBatch next({PictureJob{AssetKind::Tga, tga_of_width(64), {}}}, &pool);
+  EXPECT_TRUE(next.take(next.next_ready()));
 }
 
 }  // namespace

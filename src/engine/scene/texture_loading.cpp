@@ -8,6 +8,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -108,10 +109,12 @@ void load_textures(Engine& engine, std::span<const TextureLoad> loads) {
     jobs.push_back({kind, std::nullopt, std::move(read)});
     pictures.push_back(load);
   }
-  const unsigned threads = std::clamp(usable_processors(), 1u, MAX_DECODE_THREADS);
-  const BatchLimits limits{max_texture_side(engine), BATCH_BYTE_BUDGET, MAX_SPARE_BYTES};
   // A worker per processor: the calling thread only waits and uploads.
-  PictureBatch batch(std::move(jobs), threads, std::move(engine.picture_spares), limits);
+  if (!engine.picture_workers) {
+    engine.picture_workers = std::make_unique<WorkerPool>(std::clamp(usable_processors(), 1u, MAX_DECODE_THREADS));
+  }
+  const BatchLimits limits{max_texture_side(engine), BATCH_BYTE_BUDGET, MAX_SPARE_BYTES};
+  PictureBatch batch(std::move(jobs), engine.picture_workers.get(), std::move(engine.picture_spares), limits);
   // Each picture is uploaded as soon as it is ready; those with something to say wait for the
   // end, so that the log keeps the order of the loads whatever the threads did.
   std::vector<std::optional<Result<CheckedPicture>>> said_later(pictures.size());

@@ -9,6 +9,7 @@
 #include "archive/asset_source.h"
 #include "audio/audio_output.h"
 #include "base/error.h"
+#include "base/worker_pool.h"
 #include "engine/state/click_guard.h"
 #include "engine/state/game_state.h"
 #include "engine/state/loop_hooks.h"
@@ -63,7 +64,8 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   std::filesystem::path settings_folder;
   AssetSource archive;
   gfx::GpuState renderer;
-  std::vector<PixelBuffer> picture_spares;  // decode buffers kept from one view switch to the next
+  std::vector<PixelBuffer> picture_spares;      // decode buffers kept from one view switch to the next
+  std::unique_ptr<WorkerPool> picture_workers;  // started by the first view switch
   Platform platform;
   std::unique_ptr<audio::AudioOutput> audio;
   RenderFx render_fx;
