@@ -2,9 +2,9 @@
 // decoded on the loader's threads and uploaded through the GL backend (run under xvfb-run, as the
 // tests do), beside one face decoded alone in the same iteration. The goal is "switch_vs_one_face"
 // at most 2.5 with threads:4; the loader's thread count follows the processors this process may
-// use, which the benchmark sets. Both times are medians over the iterations: on a shared virtual
-// machine one switch in twenty or so waits on the host for several times its length, and a mean
-// would report the host.
+// use, which the benchmark sets. Times are medians over the iterations (the face's per processor,
+// averaged): on a shared virtual machine one switch in twenty or so waits on the host for several
+// times its length, and a mean would report the host.
 #include "engine/scene/texture_loading.h"
 #include "gfx/quad_types.h"
 #include "imgload/jpeg_decoder.h"
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,19 +61,29 @@ double median(std::vector<double> values) {
   return *middle;
 }
 
-bool use_processors(unsigned count) {
+// The first `count` processors this thread may use, which it keeps to from then on; empty when
+// there are fewer.
+std::vector<int> use_processors(unsigned count) {
   cpu_set_t all, chosen;
   CPU_ZERO(&all);
   CPU_ZERO(&chosen);
-  if (sched_getaffinity(0, sizeof all, &all) != 0) return false;
-  unsigned taken = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return {};
+  std::vector<int> taken;
+  for (int cpu = 0; cpu < CPU_SETSIZE && taken.size() < count; ++cpu) {
     if (CPU_ISSET(cpu, &all)) {
       CPU_SET(cpu, &chosen);
-      ++taken;
+      taken.push_back(cpu);
     }
   }
-  return taken == count && sched_setaffinity(0, sizeof chosen, &chosen) == 0;
+  if (taken.size() != count || sched_setaffinity(0, sizeof chosen, &chosen) != 0) return {};
+  return taken;
+}
+
+void run_on(std::span<const int> cpus) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const int cpu : cpus) CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);
 }
 
 // Gives the process back the processors it had, however the benchmark ends.
@@ -92,7 +103,8 @@ void BM_NodeSwitchThroughGlVsOneFace(benchmark::State& state) {
   const bench::BenchFolder folder(state, "bench_node_switch");
   if (!folder) return;
   const AffinityRestore restore;
-  if (!use_processors(static_cast<unsigned>(state.range(0)))) {
+  const std::vector<int> cpus = use_processors(static_cast<unsigned>(state.range(0)));
+  if (cpus.empty()) {
     state.SkipWithError("not so many processors");
     return;
   }
@@ -119,19 +131,31 @@ void BM_NodeSwitchThroughGlVsOneFace(benchmark::State& state) {
     load_textures(engine, loads);  // the slots' textures and the spare buffers, as after a first switch
     std::vector<double> face_ms, switch_ms;
     for (auto _ : state) {
+      // The lone face takes each processor in turn: a virtual machine's processors may differ by
+      // a fifth in speed, and the switch runs on all of them.
+      run_on(std::span(cpus).subspan(face_ms.size() % cpus.size(), 1));
       const auto t0 = Clock::now();
       auto alone = decode_jpeg(face);
       benchmark::DoNotOptimize(alone);
       const auto t1 = Clock::now();
+      run_on(cpus);
       load_textures(engine, loads);
       const auto t2 = Clock::now();
       face_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       switch_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    if (face_ms.empty()) return;
-    state.counters["face_ms"] = median(face_ms);
+    if (face_ms.size() < cpus.size()) return;
+    // Each processor's median, averaged: half of them slower would put the median of all anywhere
+    // between the two speeds.
+    double one_face = 0;
+    for (size_t cpu = 0; cpu < cpus.size(); ++cpu) {
+      std::vector<double> on_cpu;
+      for (size_t i = cpu; i < face_ms.size(); i += cpus.size()) on_cpu.push_back(face_ms[i]);
+      one_face += median(std::move(on_cpu)) / static_cast<double>(cpus.size());
+    }
+    state.counters["face_ms"] = one_face;
     state.counters["switch_ms"] = median(switch_ms);
-    state.counters["switch_vs_one_face"] = median(switch_ms) / median(face_ms);
+    state.counters["switch_vs_one_face"] = median(switch_ms) / one_face;
   }
 }
 BENCHMARK(BM_NodeSwitchThroughGlVsOneFace)
