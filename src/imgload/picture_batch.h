@@ -42,10 +42,9 @@ class PictureBatch {
  public:
   // Takes up to all of the pool's workers (no more than there are jobs); without a pool, or with an
   // empty one, the caller reads and decodes everything as it takes the pictures. Workers read and
-  // decode the JPEGs first, the
-  // slowest to decode, larger files first within a kind; a picture's header is read before it is
-  // decoded, so one refused by its size is never decoded. Pictures are decoded into `spares` that
-  // are large enough while any are left.
+  // decode the JPEGs first, the slowest to decode, larger files first within a kind; a picture's
+  // header is read before it is decoded, so one refused by its size is never decoded. Pictures are
+  // decoded into `spares` that are large enough while any are left.
   PictureBatch(std::vector<PictureJob> jobs, WorkerPool* workers, std::vector<PixelBuffer> spares = {},
                BatchLimits limits = {});
   // Stops the workers and waits until none of them is still in the batch.
