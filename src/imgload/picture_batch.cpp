@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -137,6 +138,11 @@ void PictureBatch::work() {
     }
     claim(i);
     decode(i, lock);
+    // The caller, woken to upload this picture, is often queued on this very processor (a woken
+    // thread is placed beside its waker) and would wait out the next decode: let it go first.
+    lock.unlock();
+    std::this_thread::yield();
+    lock.lock();
   }
 }
 
