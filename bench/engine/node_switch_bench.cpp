@@ -61,29 +61,25 @@ double median(std::vector<double> values) {
   return *middle;
 }
 
-// The first `count` processors this thread may use, which it keeps to from then on; empty when
-// there are fewer.
-std::vector<int> use_processors(unsigned count) {
-  cpu_set_t all, chosen;
-  CPU_ZERO(&all);
-  CPU_ZERO(&chosen);
-  if (sched_getaffinity(0, sizeof all, &all) != 0) return {};
-  std::vector<int> taken;
-  for (int cpu = 0; cpu < CPU_SETSIZE && taken.size() < count; ++cpu) {
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &chosen);
-      taken.push_back(cpu);
-    }
-  }
-  if (taken.size() != count || sched_setaffinity(0, sizeof chosen, &chosen) != 0) return {};
-  return taken;
-}
-
-void run_on(std::span<const int> cpus) {
+bool run_on(std::span<const int> cpus) {
   cpu_set_t set;
   CPU_ZERO(&set);
   for (const int cpu : cpus) CPU_SET(cpu, &set);
-  sched_setaffinity(0, sizeof set, &set);
+  return sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+// The first `count` processors this thread may use, which it keeps to from then on; empty when
+// there are fewer.
+std::vector<int> use_processors(unsigned count) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return {};
+  std::vector<int> taken;
+  for (int cpu = 0; cpu < CPU_SETSIZE && taken.size() < count; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) taken.push_back(cpu);
+  }
+  if (taken.size() != count || !run_on(taken)) return {};
+  return taken;
 }
 
 // Gives the process back the processors it had, however the benchmark ends.
@@ -139,10 +135,11 @@ void BM_NodeSwitchThroughGlVsOneFace(benchmark::State& state) {
       benchmark::DoNotOptimize(alone);
       const auto t1 = Clock::now();
       run_on(cpus);
-      load_textures(engine, loads);
       const auto t2 = Clock::now();
+      load_textures(engine, loads);
+      const auto t3 = Clock::now();
       face_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      switch_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+      switch_ms.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
     }
     if (face_ms.size() < cpus.size()) return;
     // Each processor's median, averaged: half of them slower would put the median of all anywhere

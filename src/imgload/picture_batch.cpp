@@ -27,12 +27,9 @@ PictureBatch::PictureBatch(std::vector<PictureJob> jobs, WorkerPool* workers, st
     }
   }
   if (!workers) return;
-  const auto wanted = static_cast<unsigned>(std::min<size_t>(workers->size(), slots_.size()));
-  for (; helpers_ < wanted; ++helpers_) {
-    {
-      const std::lock_guard lock(mutex_);
-      ++working_;
-    }
+  helpers_ = static_cast<unsigned>(std::min<size_t>(workers->size(), slots_.size()));
+  working_ = helpers_;  // before any worker can start
+  for (unsigned posted = 0; posted < helpers_; ++posted) {
     try {
       workers->post([this] {
         work();
@@ -43,7 +40,8 @@ PictureBatch::PictureBatch(std::vector<PictureJob> jobs, WorkerPool* workers, st
     } catch (const std::bad_alloc&) {
       // Less help only: the caller reads and decodes whatever is left.
       const std::lock_guard lock(mutex_);
-      --working_;
+      working_ -= helpers_ - posted;
+      helpers_ = posted;
       break;
     }
   }
