@@ -146,8 +146,10 @@ CursorPos grab_centre(const gfx::FrameBuilder& frame) {
 }
 
 void frame_tick(Engine& engine) {
+  engine.clock.step_frame();
+  engine.audio->step_frame();
   const Clock::time_point now = engine.clock_now();
-  const double elapsed = engine.launch_options.fixed_frame_step()
+  const double elapsed = engine.clock.follows_frames()
                              ? 1.0 / STEPS_PER_SECOND
                              : std::chrono::duration<double>(now - engine.frame_clock).count();
   engine.frame_step = frame_step_for(elapsed, engine.settings.frame_step_factor);
