@@ -84,5 +84,19 @@ TEST_F(FrameClockTest, TimersAndSubtitleCuesComeInTheFrameOfTheirTime) {
   EXPECT_EQ(tick_until([&] { return bytes("tostring(fired)") == "true"; }), 120u);
 }
 
+TEST_F(FrameClockTest, ASnapDueWhenATimersWaitReturnsIsWritten) {
+  // The timer fires in frame 60; its half-second wait ticks frames 60 to 89, so the frame that ran
+  // the timer ends as frame 90.
+  const std::filesystem::path in_wait = dir_ / "in_wait.png", at_return = dir_ / "at_return.png",
+                              after = dir_ / "after.png";
+  start_automated({{60, in_wait.string()}, {90, at_return.string()}, {91, after.string()}});
+  room_with_timer(1, "pause");
+  run("function pause() qrSleep(0.5) end");
+  testing::LogCapture log;
+  EXPECT_EQ(tick_until([&] { return engine().frame_counter >= 91; }), 91u);
+  for (const auto& path : {in_wait, at_return, after}) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  EXPECT_TRUE(engine_lines(log, "ERROR").empty()) << engine_lines(log, "ERROR")[0];
+}
+
 }  // namespace
 }  // namespace quorin
