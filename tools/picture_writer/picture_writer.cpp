@@ -2,8 +2,13 @@
 
 #include <turbojpeg.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+
+// jpeglib.h uses size_t and FILE without including their headers.
+#include <jpeglib.h>
 
 namespace quorin::picture_writer {
 namespace {
@@ -54,6 +59,45 @@ struct TjDeleter {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
 
+// libturbojpeg cannot choose arithmetic coding; libjpeg can. Samples 4:4:4 as the other path does.
+std::vector<uint8_t> encode_arithmetic_jpeg(const RgbaPicture& picture, const JpegFormat& format) {
+  const int components = format.grey ? 1 : 3;
+  std::vector<uint8_t> row(size_t{picture.width} * static_cast<size_t>(components));
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = picture.width;
+  info.image_height = picture.height;
+  info.input_components = components;
+  info.in_color_space = format.grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, format.quality, TRUE);
+  info.arith_code = TRUE;
+  info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < picture.height) {
+    const uint8_t* rgba = &picture.rgba[size_t{info.next_scanline} * picture.width * 4];
+    for (size_t x = 0; x < picture.width; ++x) {
+      if (format.grey) {
+        row[x] = static_cast<uint8_t>((rgba[x * 4] * 77 + rgba[x * 4 + 1] * 150 + rgba[x * 4 + 2] * 29) >> 8);
+      } else {
+        std::memcpy(&row[x * 3], &rgba[x * 4], 3);
+      }
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<uint8_t> bytes(out, out + size);
+  jpeg_destroy_compress(&info);
+  std::free(out);
+  return bytes;
+}
+
 }  // namespace
 
 std::vector<uint8_t> encode_tga(const RgbaPicture& picture, const TgaFormat& format) {
@@ -77,6 +121,7 @@ std::vector<uint8_t> encode_tga(const RgbaPicture& picture, const TgaFormat& for
 }
 
 std::optional<std::vector<uint8_t>> encode_jpeg(const RgbaPicture& picture, const JpegFormat& format) {
+  if (format.arithmetic) return encode_arithmetic_jpeg(picture, format);
   std::unique_ptr<void, TjDeleter> tj(tjInitCompress());
   if (!tj) return std::nullopt;
   unsigned char* buffer = nullptr;

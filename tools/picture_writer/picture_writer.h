@@ -30,10 +30,11 @@ std::vector<uint8_t> encode_tga(const RgbaPicture& picture, const TgaFormat& for
 
 struct JpegFormat {
   int quality = 90;
-  bool grey = false;  // a one-component JPEG
+  bool grey = false;        // a one-component JPEG
+  bool arithmetic = false;  // arithmetic coding in place of Huffman coding
 };
 
-// None when libturbojpeg refuses the picture.
+// None when libturbojpeg refuses the picture. The alpha channel is dropped.
 std::optional<std::vector<uint8_t>> encode_jpeg(const RgbaPicture& picture, const JpegFormat& format = {});
 
 }  // namespace quorin::picture_writer
