@@ -1,9 +1,12 @@
-// Scripts that never end, run by the real program: the game still closes on SIGTERM.
+// Scripts that never end or grow without end, run by the real program: the game still closes on
+// SIGTERM, and a script's memory stays within its cap while the game goes on.
+#include "script/lua_state.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
+
+// The run's own memory beside the scripts': about 130 MB under llvmpipe, a few times that under the
+// sanitizers, which also keep freed blocks a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long ENGINE_OWN_KIB = 2048 * 1024;
+#else
+constexpr long ENGINE_OWN_KIB = 400 * 1024;
+#endif
 
 class HostileScripts : public ::testing::Test {
  protected:
@@ -51,6 +62,27 @@ TEST_F(HostileScripts, SigtermEndsALoopOfSlowStepsAndTheSettingsAreWritten) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(has(r.err, "lua: the game is closing; stopping the script at ")) << r.err;
     EXPECT_TRUE(has(settings(), "\nCAM_SPEED 60\n")) << settings();
+  }
+}
+
+// A timer set before the bomb saves and quits once the bomb has failed.
+TEST_F(HostileScripts, AMemoryBombEndsInLuasErrorAndTheGameGoesOn) {
+  for (const char* bomb :
+       {"local t, n = {}, 0 while true do n = n + 1 t[n] = n end", "local s = 'x' while true do s = s .. s end"}) {
+    SCOPED_TRACE(bomb);
+    testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
+    options.timeout = std::chrono::minutes(3);  // a gigabyte written, on a busy machine
+    const ProcessResult r =
+        run(std::string("function after() __quick_save() qrTerminate() end qrTimerCreateGlobal(1, 1, 'after') ") + bomb,
+            options);
+    ASSERT_FALSE(r.timed_out) << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "ERROR quorin::engine] --exec: not enough memory")) << r.err;
+    EXPECT_TRUE(has(r.err, "Game saved to ")) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "quorin-run" / "quorin.011"));
+    EXPECT_TRUE(has(settings(), "\nCAM_SPEED ")) << settings();
+    EXPECT_LT(r.peak_rss_kib, static_cast<long>(LUA_MEMORY_CAP >> 10) + ENGINE_OWN_KIB);
+    RecordProperty("peak_rss_kib", std::to_string(r.peak_rss_kib));
   }
 }
 
