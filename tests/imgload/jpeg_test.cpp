@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "allocation_probe.h"
-#include "cmyk_jpeg_writer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -203,7 +202,7 @@ TEST(JpegDecoder, CmykSamplesReadByTheAdobeSegment) {
         }
       }
     }
-    const auto pic = decode_image(AssetKind::Jpg, testing::encode_cmyk_jpeg(samples, 32, 8, adobe));
+    const auto pic = decode_image(AssetKind::Jpg, pw::encode_cmyk_jpeg(samples, 32, 8, adobe));
     ASSERT_TRUE(pic) << pic.error().full();
     for (size_t k = 0; k < 4; ++k) {
       const uint8_t* px = &pic->rgba[(4 * 32 + k * 8 + 4) * 4];

@@ -59,10 +59,12 @@ struct TjDeleter {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-// libturbojpeg cannot choose arithmetic coding; libjpeg can. Samples 4:4:4 as the other path does.
-std::vector<uint8_t> encode_arithmetic_jpeg(const RgbaPicture& picture, const JpegFormat& format) {
-  const int components = format.grey ? 1 : 3;
-  std::vector<uint8_t> row(size_t{picture.width} * static_cast<size_t>(components));
+// Compresses with libjpeg, which can choose what libturbojpeg cannot. `configure(info)` runs after
+// the defaults are set; `fill(y, row)` writes row y's samples.
+template <typename Configure, typename Fill>
+std::vector<uint8_t> compress_with_libjpeg(uint32_t width, uint32_t height, int components, J_COLOR_SPACE space,
+                                           Configure configure, Fill fill) {
+  std::vector<uint8_t> row(size_t{width} * static_cast<size_t>(components));
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -70,24 +72,15 @@ std::vector<uint8_t> encode_arithmetic_jpeg(const RgbaPicture& picture, const Jp
   unsigned char* out = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&info, &out, &size);
-  info.image_width = picture.width;
-  info.image_height = picture.height;
+  info.image_width = width;
+  info.image_height = height;
   info.input_components = components;
-  info.in_color_space = format.grey ? JCS_GRAYSCALE : JCS_RGB;
+  info.in_color_space = space;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, format.quality, TRUE);
-  info.arith_code = TRUE;
-  info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+  configure(info);
   jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < picture.height) {
-    const uint8_t* rgba = &picture.rgba[size_t{info.next_scanline} * picture.width * 4];
-    for (size_t x = 0; x < picture.width; ++x) {
-      if (format.grey) {
-        row[x] = static_cast<uint8_t>((rgba[x * 4] * 77 + rgba[x * 4 + 1] * 150 + rgba[x * 4 + 2] * 29) >> 8);
-      } else {
-        std::memcpy(&row[x * 3], &rgba[x * 4], 3);
-      }
-    }
+  while (info.next_scanline < height) {
+    fill(info.next_scanline, row.data());
     JSAMPROW rows[] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -96,6 +89,27 @@ std::vector<uint8_t> encode_arithmetic_jpeg(const RgbaPicture& picture, const Jp
   jpeg_destroy_compress(&info);
   std::free(out);
   return bytes;
+}
+
+// Samples 4:4:4, as the libturbojpeg path does.
+std::vector<uint8_t> encode_arithmetic_jpeg(const RgbaPicture& picture, const JpegFormat& format) {
+  const auto configure = [&](jpeg_compress_struct& info) {
+    jpeg_set_quality(&info, format.quality, TRUE);
+    info.arith_code = TRUE;
+    info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+  };
+  const auto fill = [&](uint32_t y, uint8_t* row) {
+    const uint8_t* rgba = &picture.rgba[size_t{y} * picture.width * 4];
+    for (size_t x = 0; x < picture.width; ++x) {
+      if (format.grey) {
+        row[x] = static_cast<uint8_t>((rgba[x * 4] * 77 + rgba[x * 4 + 1] * 150 + rgba[x * 4 + 2] * 29) >> 8);
+      } else {
+        std::memcpy(&row[x * 3], &rgba[x * 4], 3);
+      }
+    }
+  };
+  return compress_with_libjpeg(picture.width, picture.height, format.grey ? 1 : 3,
+                               format.grey ? JCS_GRAYSCALE : JCS_RGB, configure, fill);
 }
 
 }  // namespace
@@ -132,6 +146,17 @@ std::optional<std::vector<uint8_t>> encode_jpeg(const RgbaPicture& picture, cons
   std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(buffer, tjFree);
   if (rc != 0) return std::nullopt;
   return std::vector<uint8_t>(buffer, buffer + size);
+}
+
+std::vector<uint8_t> encode_cmyk_jpeg(std::span<const uint8_t> samples, uint32_t width, uint32_t height,
+                                      bool adobe_segment) {
+  const auto configure = [&](jpeg_compress_struct& info) {
+    jpeg_set_colorspace(&info, JCS_CMYK);
+    jpeg_set_quality(&info, 100, TRUE);
+    info.write_Adobe_marker = adobe_segment ? TRUE : FALSE;
+  };
+  const auto fill = [&](uint32_t y, uint8_t* row) { std::memcpy(row, &samples[size_t{y} * width * 4], width * 4); };
+  return compress_with_libjpeg(width, height, 4, JCS_CMYK, configure, fill);
 }
 
 }  // namespace quorin::picture_writer
