@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace quorin {
@@ -65,26 +66,38 @@ TEST_F(HostileScripts, SigtermEndsALoopOfSlowStepsAndTheSettingsAreWritten) {
   }
 }
 
-// A timer set before the bomb saves and quits once the bomb has failed.
-TEST_F(HostileScripts, AMemoryBombEndsInLuasErrorAndTheGameGoesOn) {
-  for (const char* bomb :
-       {"local t, n = {}, 0 while true do n = n + 1 t[n] = n end", "local s = 'x' while true do s = s .. s end"}) {
-    SCOPED_TRACE(bomb);
-    testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
-    options.timeout = std::chrono::minutes(3);  // a gigabyte written, on a busy machine
-    const ProcessResult r =
-        run(std::string("function after() __quick_save() qrTerminate() end qrTimerCreateGlobal(1, 1, 'after') ") + bomb,
-            options);
-    ASSERT_FALSE(r.timed_out) << r.err;
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_TRUE(has(r.err, "ERROR quorin::engine] --exec: not enough memory")) << r.err;
-    EXPECT_TRUE(has(r.err, "Game saved to ")) << r.err;
-    EXPECT_TRUE(fs::exists(dir_ / "data" / "quorin-run" / "quorin.011"));
-    EXPECT_TRUE(has(settings(), "\nCAM_SPEED ")) << settings();
-    EXPECT_LT(r.peak_rss_kib, static_cast<long>(LUA_MEMORY_CAP >> 10) + ENGINE_OWN_KIB);
-    RecordProperty("peak_rss_kib", std::to_string(r.peak_rss_kib));
-  }
+// A timer set before the bomb saves and quits once the bomb has failed. One program run a test, as
+// each writes a gigabyte.
+struct Bomb {
+  const char* name;
+  const char* lua;
+};
+
+void PrintTo(const Bomb& bomb, std::ostream* out) { *out << bomb.name; }
+
+class MemoryBomb : public HostileScripts, public ::testing::WithParamInterface<Bomb> {};
+
+TEST_P(MemoryBomb, EndsInLuasErrorAndTheGameGoesOn) {
+  testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
+  options.timeout = std::chrono::minutes(3);  // a gigabyte written, on a busy machine
+  const ProcessResult r =
+      run(std::string("function after() __quick_save() qrTerminate() end qrTimerCreateGlobal(1, 1, 'after') ") +
+              GetParam().lua,
+          options);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "ERROR quorin::engine] --exec: not enough memory")) << r.err;
+  EXPECT_TRUE(has(r.err, "Game saved to ")) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "quorin-run" / "quorin.011"));
+  EXPECT_TRUE(has(settings(), "\nCAM_SPEED ")) << settings();
+  EXPECT_LT(r.peak_rss_kib, static_cast<long>(LUA_MEMORY_CAP >> 10) + ENGINE_OWN_KIB);
+  RecordProperty("peak_rss_kib", std::to_string(r.peak_rss_kib));
 }
+
+INSTANTIATE_TEST_SUITE_P(Bombs, MemoryBomb,
+                         ::testing::Values(Bomb{"Table", "local t, n = {}, 0 while true do n = n + 1 t[n] = n end"},
+                                           Bomb{"String", "local s = 'x' while true do s = s .. s end"}),
+                         [](const ::testing::TestParamInfo<Bomb>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorin
