@@ -11,6 +11,7 @@
 #include "engine/screens/main_menu.h"
 #include "engine/state/engine.h"
 #include "script/lua_call.h"
+#include "script/lua_state.h"
 
 #include <string>
 
@@ -24,6 +25,7 @@ void run_exec(lua_State* L, const std::string& source) {
   const char* message = lua_tostring(L, -1);
   log::error(log::Target::Engine, "--exec: {}", message ? message : "(error object is not a string)");
   lua_pop(L, 1);
+  if (status == LUA_ERRMEM) collect_lua_garbage(L);
 }
 
 }  // namespace
