@@ -80,7 +80,8 @@ Canvas take_pointer() {
     const bool palm = x >= x0 - 9 && x <= x0 + 11 && y >= y0 - 1 &&
                       length(std::max(std::fabs(x - x0 - 1) - 5, 0.0f), std::max(y - y0 - 8, 0.0f)) <= 5;
     bool finger = false;
-    for (size_t i = 0; i < 4; ++i) finger = finger || in_capsule(x, y, finger_x[i], finger_top[i], finger_x[i], y0 + 2, 2.3f);
+    for (size_t i = 0; i < 4; ++i)
+      finger = finger || in_capsule(x, y, finger_x[i], finger_top[i], finger_x[i], y0 + 2, 2.3f);
     return palm || finger || in_capsule(x, y, x0 - 7, y0 + 8, x0 - 14, y0 - 1, 2.6f);
   });
   engine_data::underlay_outline(c, 1.5f, HALO);
@@ -96,17 +97,15 @@ Canvas take_pointer() {
 }
 
 Canvas walk_pointer() {
-  // An arrow that narrows as it leads away, the way on; its middle is the hot spot.
+  // Two chevrons, one over the other, leading on ahead; their middle is the hot spot.
   const float m = HOVER_CENTRE;
-  const std::array<std::pair<float, float>, 7> arrow = {{{m, m - 18},
-                                                         {m + 14, m - 2},
-                                                         {m + 5, m - 2},
-                                                         {m + 8, m + 18},
-                                                         {m - 8, m + 18},
-                                                         {m - 5, m - 2},
-                                                         {m - 14, m - 2}}};
+  auto chevron = [m](float x, float y, float apex) {
+    const float below = y - (apex + std::fabs(x - m) * 0.9f);
+    return std::fabs(x - m) <= 16 && below >= 0 && below <= 6;
+  };
   Canvas c(SIZE, SIZE);
-  engine_data::paint(c, IVORY, 0, 0, SIZE, SIZE, [&](float x, float y) { return inside_polygon(arrow, x, y); });
+  engine_data::paint(c, IVORY, 0, 0, SIZE, SIZE,
+                     [&](float x, float y) { return chevron(x, y, m - 16) || chevron(x, y, m - 4); });
   engine_data::underlay_outline(c, 1.5f, HALO);
   return c;
 }
