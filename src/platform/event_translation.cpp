@@ -76,6 +76,22 @@ bool is_gamepad_event(const SDL_Event& event) {
   return event.type >= SDL_JOYAXISMOTION && event.type < SDL_FINGERDOWN;
 }
 
+bool is_player_input_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return true;
+    default:
+      return is_gamepad_event(event);
+  }
+}
+
 void dispatch_app_event(const SDL_Event& event, PixelScale scale, std::vector<InputRecord>& out,
                         std::vector<SDL_Event>& gamepad_events) {
   if (is_gamepad_event(event)) {

@@ -26,6 +26,10 @@ void on_window_event(const SDL_Event& event, PixelScale scale, std::vector<Input
 // Joystick and game-controller events belong to the gamepad layer, not to this queue.
 bool is_gamepad_event(const SDL_Event& event);
 
+// What a person does with the mouse, the keyboard or a gamepad, as opposed to what the window system
+// reports of the window itself (size, close, quit).
+bool is_player_input_event(const SDL_Event& event);
+
 // Routes one event: gamepad events are kept aside in `gamepad_events` for the gamepad poll, a mouse
 // motion also yields its raw movement, a quit request (e.g. SIGTERM) yields INPUT_QUIT, the rest goes
 // to on_window_event.

@@ -31,7 +31,10 @@ void set_gl_attributes() {
 void drain_events(Platform& platform) {
   const PixelScale scale = window_pixel_scale(platform);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) dispatch_app_event(event, scale, platform.queue, platform.gamepad_events);
+  while (SDL_PollEvent(&event)) {
+    if (!platform.player_input && is_player_input_event(event)) continue;
+    dispatch_app_event(event, scale, platform.queue, platform.gamepad_events);
+  }
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ struct Platform {
   bool grabbed = false;
   std::unique_ptr<GamepadHook> gamepad;
   std::vector<SDL_Event> gamepad_events;  // held for the gamepad's next poll
+  // Off in automated runs: their input comes from the command line and the test hooks alone, so
+  // that the pointer of another window on the same display cannot steer them.
+  bool player_input = true;
 };
 
 // Opens the window (ready for an OpenGL 3.3 core context) and lets it settle at the asked inner size;

@@ -94,5 +94,30 @@ TEST(PlatformWithoutDisplay, GamepadRecordsFollowTheWindowsRecords) {
   EXPECT_EQ(p.pointer_pos, (PointerPos{30.0f, 40.0f}));
 }
 
+TEST(PlatformWithoutDisplay, WithoutPlayerInputOnlyQueuedRecordsAndTheWindowsOwnEventsPass) {
+  auto events = SdlSubsystem::start(SDL_INIT_EVENTS);
+  ASSERT_TRUE(events.ok()) << events.error().message();
+  Platform p;
+  p.video = std::move(events).value();
+  p.player_input = false;
+  auto owned = std::make_unique<FakeGamepad>();
+  FakeGamepad& pad = *owned;
+  attach_gamepad(p, std::move(owned));
+
+  p.queue.push_back(InputRecord::make(INPUT_CURSOR, 0, 7, 8));  // as the test hooks queue them
+  SDL_Event move = event_of(SDL_MOUSEMOTION);
+  move.motion.x = 5;
+  move.motion.y = 6;
+  for (SDL_Event e : {event_of(SDL_KEYDOWN), move, event_of(SDL_MOUSEBUTTONDOWN), event_of(SDL_MOUSEWHEEL),
+                      event_of(SDL_CONTROLLERBUTTONDOWN), event_of(SDL_QUIT)}) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  const auto batch = pump_platform_events(p);
+  EXPECT_EQ(batch, (std::vector<InputRecord>{InputRecord::make(INPUT_CURSOR, 0, 7, 8), InputRecord::make(INPUT_QUIT),
+                                             InputRecord::make(INPUT_PAD_TURN, 2)}));
+  EXPECT_TRUE(pad.seen_types.empty());
+  EXPECT_EQ(p.pointer_pos, (PointerPos{7.0f, 8.0f}));
+}
+
 }  // namespace
 }  // namespace quorin

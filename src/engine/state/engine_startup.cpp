@@ -64,6 +64,9 @@ Result<std::shared_ptr<Engine>> engine_startup(std::filesystem::path game_folder
   const auto [width, height] = startup_window_size(settings, options.window_size);
   auto platform = start_platform(WINDOW_TITLE, width, height, false, options.window_pos);
   if (!platform) return std::move(platform).error();
+  // Runs that replay input or take pictures show what their frames and items ask, whoever moves
+  // the display's pointer meanwhile (tests share one display).
+  platform->player_input = !options.fixed_frame_step();
   attach_gamepad(*platform, gamepad_init());
   if (!options.window_size) {
     apply_display_mode(*platform, settings.port.DISPLAY, settings.port.RESOLUTION.first,
