@@ -102,10 +102,10 @@ const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The same walk with AVX2: eight pixels per step, so most packets take one store, and one byte
-// shuffle swaps red and blue. A run repeats its pixel by a lane permute; its indices come from a
-// table by the run bit (a ?: between two vectors becomes the very branch the walk avoids). Every
-// x86-64 processor of the last decade has it; the walk above serves the others.
+// The same walk with AVX2: eight pixels per step, and one byte shuffle swaps red and blue; up to 15
+// pixels past a packet may be written and 60 bytes past its data read, within the same bounds. A run repeats its pixel
+// by a lane permute; its indices come from a table by the run bit (a ?: between two vectors becomes the very branch the
+// walk avoids). Every x86-64 processor of the last decade has it; the walk above serves the others.
 __attribute__((target("avx2"))) const uint8_t* decode_rle_bulk_bgra_avx2(const uint8_t* in, const uint8_t* end,
                                                                          uint8_t* out, uint64_t pixels,
                                                                          uint64_t& done_pixels) {
@@ -124,8 +124,15 @@ __attribute__((target("avx2"))) const uint8_t* decode_rle_bulk_bgra_avx2(const u
     const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(LANES[c >> 7]));
     uint8_t* dst = out + done * 4;
     const uint8_t* src = in + 1;
-    // A raw packet reads on through its data; a run reads its one pixel again each step.
-    for (uint64_t k = 0; k < n; k += 8) {
+    // A raw packet reads on through its data; a run reads its one pixel again each step. The first
+    // sixteen pixels are always written: a loop that ends after one or two steps by the packet's
+    // length mispredicts its exit on most packets, which cost more than the spare store.
+    for (uint64_t k = 0; k < 16; k += 8) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + ((k * 4) & ~run)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k * 4),
+                          _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(v, lanes), swap));
+    }
+    for (uint64_t k = 16; k < n; k += 8) {
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + ((k * 4) & ~run)));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k * 4),
                           _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(v, lanes), swap));
