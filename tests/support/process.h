@@ -1,6 +1,8 @@
 // Runs a child process with arguments and environment changes, capturing its output.
 #pragma once
 
+#include "support/bounded_wait.h"
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -23,7 +25,7 @@ struct ProcessOptions {
   // Variables to set (value) or remove (nullopt) in the child's copy of this environment.
   std::map<std::string, std::optional<std::string>> env;
   std::string cwd;  // empty: the current folder
-  std::chrono::milliseconds timeout{60000};
+  std::chrono::milliseconds timeout{HANG_BOUND};
 };
 
 // In sanitizer builds the child never unloads a library (tests/support/keep_loaded.c), so that leaks
