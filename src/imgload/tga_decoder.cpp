@@ -78,15 +78,18 @@ const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8
     const uint8_t c = in[0];
     const uint64_t n = (c & 0x7Fu) + 1;
     const uintptr_t run_mask = uintptr_t{0} - (c >> 7);  // all ones for a run packet
-    // Runs and raw packets share one path (a run reads its pixel four at a time over and over),
-    // which spares a branch that real pictures make unpredictable.
+    // Runs and raw packets share one path (a run reads its pixel four at a time over and over), so
+    // that the lengths, which vary from packet to packet, never choose between two loops.
     uint32_t first;
     std::memcpy(&first, in + 1, 4);
     const Words splat = Words{} + first;
-    // The next packet's position is the loop's critical path, so it is computed straight from c:
-    // a raw packet (c = n - 1) takes 1 + 4n bytes, a run 5.
-    const uint64_t advance = ((uint64_t{c} * 4 + 5) & ~run_mask) | (5 & run_mask);
-    // Chosen by mask, not by ?:, which the compiler turns into the very branch this avoids.
+    // The next packet's position is the loop's critical path. A branch on the packet's kind (a raw
+    // packet, c = n - 1, takes 1 + 4n bytes, a run 5) lets the processor step past a run before its
+    // byte is read; the kinds follow each other in patterns it predicts well (runs after runs in
+    // flat areas, raw and run packets in turn in grain), where a value computed from c would make
+    // every step wait for the load.
+    const uint64_t advance = (c & 0x80u) != 0 ? 5 : uint64_t{c} * 4 + 5;
+    // Chosen by mask: the copy needs no branch of its own.
     const auto* src = reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(&splat) & run_mask) |
                                                        (reinterpret_cast<uintptr_t>(in + 1) & ~run_mask));
     const uint64_t step = sizeof(Words) & ~run_mask;
@@ -103,9 +106,9 @@ const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8
 
 #if defined(__x86_64__) || defined(__i386__)
 // The same walk with AVX2: eight pixels per step, and one byte shuffle swaps red and blue; up to 15
-// pixels past a packet may be written and 60 bytes past its data read, within the same bounds. A run repeats its pixel
-// by a lane permute; its indices come from a table by the run bit (a ?: between two vectors becomes the very branch the
-// walk avoids). Every x86-64 processor of the last decade has it; the walk above serves the others.
+// pixels past a packet may be written and 60 bytes past its data read, within the same bounds. A run
+// repeats its pixel by a lane permute, its indices taken from a table by the run bit. Every x86-64
+// processor of the last decade has it; the walk above serves the others.
 __attribute__((target("avx2"))) const uint8_t* decode_rle_bulk_bgra_avx2(const uint8_t* in, const uint8_t* end,
                                                                          uint8_t* out, uint64_t pixels,
                                                                          uint64_t& done_pixels) {
@@ -120,7 +123,7 @@ __attribute__((target("avx2"))) const uint8_t* decode_rle_bulk_bgra_avx2(const u
     const uint8_t c = in[0];
     const uint64_t n = (c & 0x7Fu) + 1;
     const uint64_t run = uint64_t{0} - (c >> 7);
-    const uint64_t advance = ((uint64_t{c} * 4 + 5) & ~run) | (5 & run);
+    const uint64_t advance = (c & 0x80u) != 0 ? 5 : uint64_t{c} * 4 + 5;  // as in the walk above
     const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(LANES[c >> 7]));
     uint8_t* dst = out + done * 4;
     const uint8_t* src = in + 1;
