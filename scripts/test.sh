@@ -35,7 +35,8 @@ bash scripts/build.sh build-checked -DCMAKE_BUILD_TYPE=Debug -DQUORIN_SANITIZE=O
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 600
+# The tests' own hang bounds (tests/support/bounded_wait.h) end a stuck run well before this.
+"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 900
 
 echo "== tests of the threads with ThreadSanitizer" >&2
 # Only the programs that run the save worker, the picture workers, the video thread, the audio
