@@ -63,15 +63,24 @@ function(quorin_write_module_graph file)
   file(WRITE ${file} "${text}\n")
 endfunction()
 
-# quorin_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...] [LABELS ...])
+# quorin_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...] [LABELS ...] [THREADS])
 # A GoogleTest program registered with CTest. Tests run under Xvfb in CI. ENVIRONMENT holds
 # arguments for env(1) that apply to every test of the program, e.g. "-u" "DISPLAY" or "NAME=value"
-# (fatal-path tests unset DISPLAY so that the error box fails at once).
+# (fatal-path tests unset DISPLAY so that the error box fails at once). THREADS marks a program
+# whose tests run the engine's own threads: a QUORIN_TSAN tree builds and runs only those.
 function(quorin_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "" "SOURCES;DEPS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorin::test_support GTest::gtest GTest::gmock GTest::gtest_main)
   quorin_reuse_pch(${name} tests)
+  if(QUORIN_TSAN)
+    if(NOT ARG_THREADS)
+      # Still a target, for the settings the folder's CMakeLists.txt gives it, but neither built nor run.
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      return()
+    endif()
+    add_dependencies(quorin_thread_tests ${name})
+  endif()
   if(QUORIN_SANITIZE)
     # The program's own dlclose wins over libc's for every library it loads.
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:quorin_keep_loaded_objects>)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the formatting, builds everything and runs every test: the normal
 # build (with the benchmarks), then one clang tree that runs the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer and each fuzz target for a while.
+# AddressSanitizer and UndefinedBehaviorSanitizer and each fuzz target for a while, and one that runs
+# the test programs of the engine's threads under ThreadSanitizer. No test is ever retried.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -34,9 +35,18 @@ bash scripts/build.sh build-checked -DCMAKE_BUILD_TYPE=Debug -DQUORIN_SANITIZE=O
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# LeakSanitizer's exit-time tracer very rarely crashes ("Tracer caught signal 11") while GL driver
-# threads are still alive, after the test itself passed; a failure must repeat to count.
-"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 600 --repeat until-pass:2
+# The tests' own hang bounds (tests/support/bounded_wait.h) end a stuck run well before this.
+"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 900
+
+echo "== tests of the threads with ThreadSanitizer" >&2
+# Only the programs that run the save worker, the picture workers, the video thread, the audio
+# callback and silent clock, and the quit watch (QUORIN_TSAN builds no others).
+QUORIN_TARGETS=quorin_thread_tests bash scripts/build.sh build-threads -DCMAKE_BUILD_TYPE=Debug -DQUORIN_TSAN=ON \
+  -DQUORIN_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_DEBUG="$checked_flags" -DCMAKE_CXX_FLAGS_DEBUG="$checked_flags"
+# Reports inside system libraries only are suppressed, by name, in the file.
+export TSAN_OPTIONS=suppressions=$root/.ci/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0
+"${xvfb[@]}" ctest --test-dir build-threads --output-on-failure --parallel "$test_jobs" --timeout 900
 
 echo "== fuzz targets" >&2
 bash scripts/fuzz.sh build-checked "${QUORIN_FUZZ_SECONDS:-20}"

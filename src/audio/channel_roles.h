@@ -11,6 +11,7 @@ inline constexpr uint32_t CHANNEL_TRACK = 1;       // a track's main file
 inline constexpr uint32_t CHANNEL_TRACK_LEFT = 2;  // its side files, with SURROUND on
 inline constexpr uint32_t CHANNEL_TRACK_RIGHT = 3;
 inline constexpr uint32_t CHANNEL_MENU_MUSIC = 7;
+inline constexpr uint32_t CHANNEL_MUSIC_LAST = 7;  // channels 1 up to here carry music
 inline constexpr uint32_t CHANNEL_FOOTSTEP = 8;
 inline constexpr uint32_t CHANNEL_VOICE = 13;
 inline constexpr uint32_t CHANNEL_ZOOM = 14;      // zoom-in and zoom-out sounds

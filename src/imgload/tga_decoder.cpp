@@ -78,15 +78,18 @@ const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8
     const uint8_t c = in[0];
     const uint64_t n = (c & 0x7Fu) + 1;
     const uintptr_t run_mask = uintptr_t{0} - (c >> 7);  // all ones for a run packet
-    // Runs and raw packets share one path (a run reads its pixel four at a time over and over),
-    // which spares a branch that real pictures make unpredictable.
+    // Runs and raw packets share one path (a run reads its pixel four at a time over and over), so
+    // that the lengths, which vary from packet to packet, never choose between two loops.
     uint32_t first;
     std::memcpy(&first, in + 1, 4);
     const Words splat = Words{} + first;
-    // The next packet's position is the loop's critical path, so it is computed straight from c:
-    // a raw packet (c = n - 1) takes 1 + 4n bytes, a run 5.
-    const uint64_t advance = ((uint64_t{c} * 4 + 5) & ~run_mask) | (5 & run_mask);
-    // Chosen by mask, not by ?:, which the compiler turns into the very branch this avoids.
+    // The next packet's position is the loop's critical path. A branch on the packet's kind (a raw
+    // packet, c = n - 1, takes 1 + 4n bytes, a run 5) lets the processor step past a run before its
+    // byte is read; the kinds follow each other in patterns it predicts well (runs after runs in
+    // flat areas, raw and run packets in turn in grain), where a value computed from c would make
+    // every step wait for the load.
+    const uint64_t advance = (c & 0x80u) != 0 ? 5 : uint64_t{c} * 4 + 5;
+    // Chosen by mask: the copy needs no branch of its own.
     const auto* src = reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(&splat) & run_mask) |
                                                        (reinterpret_cast<uintptr_t>(in + 1) & ~run_mask));
     const uint64_t step = sizeof(Words) & ~run_mask;
@@ -102,15 +105,17 @@ const uint8_t* decode_rle_bulk_bgra(const uint8_t* in, const uint8_t* end, uint8
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The same walk with AVX2: eight pixels per step, so most packets take one store, and one byte
-// shuffle swaps red and blue. A run repeats its pixel by a lane permute; its indices come from a
-// table by the run bit (a ?: between two vectors becomes the very branch the walk avoids). Every
-// x86-64 processor of the last decade has it; the walk above serves the others.
+// The same walk with AVX2, eight pixels per step, one byte shuffle swapping red and blue. Here runs
+// and raw packets take paths of their own, chosen by a branch on the packet's kind, which the
+// processor predicts well (runs after runs in flat areas, raw and run packets in turn in grain): a
+// run is one broadcast and a store per eight pixels, a raw packet a load, shuffle and store. Up to
+// 15 pixels past a raw packet and seven past a run may be written, and 60 bytes past a raw packet's
+// data read, within the same bounds as above. Every x86-64 processor of the last decade has it; the
+// walk above serves the others.
 __attribute__((target("avx2"))) const uint8_t* decode_rle_bulk_bgra_avx2(const uint8_t* in, const uint8_t* end,
                                                                          uint8_t* out, uint64_t pixels,
                                                                          uint64_t& done_pixels) {
   if (pixels < MAX_PACKET_PIXELS || static_cast<uint64_t>(end - in) <= MAX_PACKET_PIXELS * 4) return in;
-  alignas(32) static constexpr uint32_t LANES[2][8] = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0, 0}};
   const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                         10, 9, 8, 11, 14, 13, 12, 15);
   const uint64_t last_done = pixels - MAX_PACKET_PIXELS;
@@ -119,18 +124,28 @@ __attribute__((target("avx2"))) const uint8_t* decode_rle_bulk_bgra_avx2(const u
   while (done <= last_done && in <= last_in) {
     const uint8_t c = in[0];
     const uint64_t n = (c & 0x7Fu) + 1;
-    const uint64_t run = uint64_t{0} - (c >> 7);
-    const uint64_t advance = ((uint64_t{c} * 4 + 5) & ~run) | (5 & run);
-    const __m256i lanes = _mm256_load_si256(reinterpret_cast<const __m256i*>(LANES[c >> 7]));
     uint8_t* dst = out + done * 4;
-    const uint8_t* src = in + 1;
-    // A raw packet reads on through its data; a run reads its one pixel again each step.
-    for (uint64_t k = 0; k < n; k += 8) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + ((k * 4) & ~run)));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k * 4),
-                          _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(v, lanes), swap));
+    if ((c & 0x80u) != 0) {
+      int32_t pixel;
+      std::memcpy(&pixel, in + 1, 4);
+      const __m256i v = _mm256_shuffle_epi8(_mm256_set1_epi32(pixel), swap);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), v);
+      for (uint64_t k = 8; k < n; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k * 4), v);
+      in += 5;
+    } else {
+      // The first sixteen pixels are always written: a loop that ends after one or two steps by the
+      // packet's length mispredicts its exit on most packets, which costs more than the spare store.
+      const uint8_t* src = in + 1;
+      for (uint64_t k = 0; k < 16; k += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k * 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k * 4), _mm256_shuffle_epi8(v, swap));
+      }
+      for (uint64_t k = 16; k < n; k += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k * 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k * 4), _mm256_shuffle_epi8(v, swap));
+      }
+      in += uint64_t{c} * 4 + 5;
     }
-    in += advance;
     done += n;
   }
   done_pixels = done;

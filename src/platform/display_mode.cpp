@@ -93,11 +93,13 @@ std::vector<ScreenSize> list_resolutions(const Platform& platform) {
   return selectable_resolutions(collect_mode_sizes(read_video_modes(display)));
 }
 
-void cycle_port_option(const Platform& platform, PortOptions& po, int item, int step) {
-  // Only the resolution item needs the monitor's sizes; asking SDL for them costs a mode query.
-  const std::vector<ScreenSize> sizes =
-      item == static_cast<int>(OptionItem::RESOLUTION) ? list_resolutions(platform) : std::vector<ScreenSize>{};
-  cycle_option(po, item, step, sizes);
+void cycle_port_option(const Platform& platform, ResolutionCache& cache, PortOptions& po, int item, int step) {
+  if (item != static_cast<int>(OptionItem::RESOLUTION)) {
+    cycle_option(po, item, step, {});
+    return;
+  }
+  if (!cache) cache = list_resolutions(platform);
+  cycle_option(po, item, step, *cache);
 }
 
 }  // namespace quorin

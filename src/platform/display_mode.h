@@ -6,6 +6,7 @@
 #include "platform/video_modes.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quorin {
@@ -18,8 +19,13 @@ void apply_display_mode(Platform& platform, uint8_t mode, uint32_t width, uint32
 // The screen sizes the options page offers for the monitor that holds the window.
 std::vector<ScreenSize> list_resolutions(const Platform& platform);
 
-// Steps one port option on the options pages; RESOLUTION cycles through list_resolutions.
-void cycle_port_option(const Platform& platform, PortOptions& po, int item, int step);
+// The monitor's screen sizes as one visit of the options pages saw them: empty until RESOLUTION
+// first steps, since each read is a mode query to the video driver.
+using ResolutionCache = std::optional<std::vector<ScreenSize>>;
+
+// Steps one port option on the options pages; RESOLUTION cycles through list_resolutions, read
+// into `cache` when it is still empty.
+void cycle_port_option(const Platform& platform, ResolutionCache& cache, PortOptions& po, int item, int step);
 
 // The video modes of SDL display `display`, in the order SDL reports them; empty when unreadable.
 std::vector<VideoMode> read_video_modes(int display);

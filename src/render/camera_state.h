@@ -1,7 +1,12 @@
 // The node camera's view direction and its look velocities.
 #pragma once
 
+#include <numbers>
+
 namespace quorin::render {
+
+// One whole turn in radians.
+inline constexpr float FULL_TURN = 2.0f * std::numbers::pi_v<float>;
 
 // The top of the yaw's range 0..YAW_WRAP. Not 2 pi: scripts aim at this value, and a yaw past
 // either end is reset to the other rather than reduced by a modulo.

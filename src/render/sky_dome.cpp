@@ -1,5 +1,6 @@
 #include "render/sky_dome.h"
 
+#include "render/camera_state.h"
 #include "render/matrix4.h"
 
 #include <array>
@@ -9,7 +10,6 @@ namespace quorin::render {
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
 constexpr float PI = 3.1415927f;
 constexpr float DEGREE = 0.017453292f;
 
@@ -19,7 +19,7 @@ SkyVertex dome_corner(int phi_degrees, int theta_degrees) {
   c.x = SKY_DOME_RADIUS * std::sin(phi) * std::cos(theta);
   c.y = SKY_DOME_RADIUS * std::sin(phi) * std::sin(theta);
   c.z = SKY_DOME_RADIUS * std::cos(phi);
-  c.u = std::atan2(c.x / SKY_DOME_RADIUS, c.z / SKY_DOME_RADIUS) / TWO_PI * 12.0f + 0.5f;
+  c.u = std::atan2(c.x / SKY_DOME_RADIUS, c.z / SKY_DOME_RADIUS) / FULL_TURN * 12.0f + 0.5f;
   c.v = std::asin(c.y / SKY_DOME_RADIUS) / PI * 4.0f + 0.5f;
   return c;
 }

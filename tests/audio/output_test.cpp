@@ -8,6 +8,7 @@
 #include "audio/output_callbacks.h"
 #include "audio/sample_format.h"
 #include "audio/silent_clock.h"
+#include "support/bounded_wait.h"
 #include "synthetic_source.h"
 
 namespace quorin::audio {
@@ -82,7 +83,7 @@ TEST(SilentClock, AdvancesTheMixerAtItsRate) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       std::lock_guard lock(shared->mutex);
       if (!shared->mixer.channels[1].playing) break;
-      ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+      ASSERT_LT(std::chrono::steady_clock::now() - start, quorin::testing::HANG_BOUND);
     }
   }
   const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -28,7 +31,45 @@ TEST(FileIo, WritesThroughMissingFoldersAndReadsBack) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "a/b"), {}), 1);
 }
 
+// Lowers the file-size limit for its lifetime, which binds root too: a write past it fails with
+// EFBIG instead of raising SIGXFSZ, ignored meanwhile.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : old_signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ok_ = getrlimit(RLIMIT_FSIZE, &old_) == 0;
+    const rlimit lowered{bytes, old_.rlim_max};
+    ok_ = ok_ && setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() {
+    if (ok_) setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  void (*old_signal_)(int);
+  rlimit old_{};
+  bool ok_ = false;
+};
+
 TEST(FileIo, FailedWriteKeepsTheOldFile) {
+  testing::TempDir dir;
+  const auto path = dir.write("folder/file.cfg", "old");
+  const Status st = [&] {
+    const FileSizeLimit limit(4);
+    EXPECT_TRUE(limit.ok());
+    return write_file_atomically(path, "more than four bytes");
+  }();
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().full(), "write " + path.string() + ": File too large");
+  EXPECT_EQ(testing::read_text(path), "old");
+  // The half-written temporary is gone.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "folder"), {}), 1);
+}
+
+TEST(FileIo, WriteIntoALockedFolderKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   testing::TempDir dir;
   const auto path = dir.write("locked/file.cfg", "old");

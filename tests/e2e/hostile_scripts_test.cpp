@@ -79,7 +79,7 @@ class MemoryBomb : public HostileScripts, public ::testing::WithParamInterface<B
 
 TEST_P(MemoryBomb, EndsInLuasErrorAndTheGameGoesOn) {
   testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
-  options.timeout = std::chrono::minutes(3);  // a gigabyte written, on a busy machine
+  options.timeout = testing::HANG_BOUND * 3 / 2;  // a gigabyte written, on a busy machine
   const ProcessResult r =
       run(std::string("function after() __quick_save() qrTerminate() end qrTimerCreateGlobal(1, 1, 'after') ") +
               GetParam().lua,

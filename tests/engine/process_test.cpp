@@ -26,6 +26,11 @@ class ProcessTest : public ::testing::Test {
 
   ProcessOptions options(bool display = true) const {
     ProcessOptions o = testing::game_run_options(dir_.path(), "info");
+    // Sanitizer builds: LeakSanitizer's exit-time tracer now and then crashes in these runs ("Tracer
+    // caught signal 11"), which exit with the GL driver's threads still running, after the run itself
+    // went as the test expects. The end-to-end tests check whole runs for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
     if (!display) {
       // Only X11, so that SDL cannot fall back to its offscreen driver.
       o.env["SDL_VIDEODRIVER"] = "x11";
@@ -181,7 +186,6 @@ TEST_F(ProcessTest, ASigtermEndsTheRunWithTheSettingsWrittenEvenFromAScriptThatN
     std::filesystem::remove(cfg());
     dir_.write("game/quorin.qr", prelude + c.script);
     ProcessOptions o = options();
-    o.timeout = std::chrono::seconds(60);
     std::vector<std::string> argv = {testing::quorin_run_path(), "--game", (dir_ / "game").string(), "--windowed",
                                      "1024x768"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());

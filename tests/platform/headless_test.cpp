@@ -32,8 +32,25 @@ TEST(PlatformWithoutDisplay, OperationsWithoutAWindowAreHarmless) {
   EXPECT_EQ(window_inner_size(p), (ScreenSize{0, 0}));
   EXPECT_TRUE(list_resolutions(p).empty());
   PortOptions po;
-  cycle_port_option(p, po, static_cast<int>(OptionItem::RESOLUTION), +1);
+  ResolutionCache cache;
+  cycle_port_option(p, cache, po, static_cast<int>(OptionItem::RESOLUTION), +1);
   EXPECT_EQ(po.RESOLUTION, ScreenSize(0, 0));
+}
+
+TEST(PlatformWithoutDisplay, PortOptionsStepThroughTheSizesReadOnce) {
+  Platform p;
+  PortOptions po;
+  ResolutionCache cache;
+  cycle_port_option(p, cache, po, static_cast<int>(OptionItem::VOLUME), -1);
+  EXPECT_EQ(po.VOLUME, 9);
+  EXPECT_FALSE(cache) << "only the resolution row needs the monitor's sizes";
+
+  // Sizes already read are used as they are: without a window, SDL would offer none.
+  cache = std::vector<ScreenSize>{{800, 600}, {1024, 768}};
+  cycle_port_option(p, cache, po, static_cast<int>(OptionItem::RESOLUTION), -1);
+  EXPECT_EQ(po.RESOLUTION, ScreenSize(1024, 768));
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(cache->size(), 2u);
 }
 
 class FakeGamepad : public GamepadHook {

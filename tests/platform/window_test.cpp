@@ -209,11 +209,13 @@ TEST_F(WindowTest, ResolutionsOfTheWindowsMonitor) {
   // The options page steps RESOLUTION through the desktop entry and these sizes.
   ASSERT_FALSE(sizes.empty());
   PortOptions po;
-  cycle_port_option(p, po, static_cast<int>(OptionItem::RESOLUTION), +1);
+  ResolutionCache cache;
+  cycle_port_option(p, cache, po, static_cast<int>(OptionItem::RESOLUTION), +1);
   EXPECT_EQ(po.RESOLUTION, sizes.front());
-  cycle_port_option(p, po, static_cast<int>(OptionItem::RESOLUTION), -1);
+  EXPECT_EQ(cache, sizes);
+  cycle_port_option(p, cache, po, static_cast<int>(OptionItem::RESOLUTION), -1);
   EXPECT_EQ(po.RESOLUTION, ScreenSize(0, 0));
-  cycle_port_option(p, po, static_cast<int>(OptionItem::VOLUME), +1);
+  cycle_port_option(p, cache, po, static_cast<int>(OptionItem::VOLUME), +1);
   EXPECT_EQ(po.VOLUME, 0);
 }
 

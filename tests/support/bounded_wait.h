@@ -10,7 +10,10 @@
 
 namespace quorin::testing {
 
-inline constexpr std::chrono::seconds HANG_BOUND{60};
+// Two minutes: one sample-game run outlasted one minute on a machine loaded six times over.
+// Sanitizers run the programs several times slower still (QUORIN_TEST_SLOWDOWN, set by the build);
+// a bound that a slow but sound run can reach would make the outcome depend on the machine's load.
+inline constexpr std::chrono::seconds HANG_BOUND{120 * QUORIN_TEST_SLOWDOWN};
 
 // Polls `condition` until it holds; false when it still does not after `bound`.
 inline bool wait_until(const std::function<bool()>& condition, std::chrono::seconds bound = HANG_BOUND) {

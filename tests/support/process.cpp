@@ -34,8 +34,11 @@ namespace {
 void keep_libraries_loaded(ProcessOptions& options) {
 #if defined(QUORIN_KEEP_LOADED_LIBRARY)
   if (options.env.contains("LD_PRELOAD")) return;
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  options.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+  // On top of the options the caller gave the program, else of this process's own.
+  const auto given = options.env.find("ASAN_OPTIONS");
+  const char* own = std::getenv("ASAN_OPTIONS");
+  const std::string asan = given != options.env.end() ? given->second.value_or("") : own ? own : "";
+  options.env["ASAN_OPTIONS"] = asan + ":verify_asan_link_order=0";
   options.env["LD_PRELOAD"] = QUORIN_KEEP_LOADED_LIBRARY;
 #else
   (void)options;

@@ -1,6 +1,8 @@
 // Runs a child process with arguments and environment changes, capturing its output.
 #pragma once
 
+#include "support/bounded_wait.h"
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -24,7 +26,7 @@ struct ProcessOptions {
   // Variables to set (value) or remove (nullopt) in the child's copy of this environment.
   std::map<std::string, std::optional<std::string>> env;
   std::string cwd;  // empty: the current folder
-  std::chrono::milliseconds timeout{60000};
+  std::chrono::milliseconds timeout{HANG_BOUND};
   // Once the child's standard error holds this text, `signal` is sent to it, once (empty: never).
   std::string signal_after;
   int signal = SIGTERM;

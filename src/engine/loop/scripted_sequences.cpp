@@ -1,6 +1,7 @@
 #include "engine/loop/scripted_sequences.h"
 
 #include "audio/channel_ops.h"
+#include "audio/channel_roles.h"
 #include "base/log.h"
 #include "engine/loop/frame_tick.h"
 #include "engine/loop/waiting.h"
@@ -10,6 +11,7 @@
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
 #include "engine/state/wait_pointer.h"
+#include "render/camera_state.h"
 #include "world/world_ops.h"
 
 #include <array>
@@ -21,11 +23,9 @@
 namespace quorin {
 namespace {
 
-constexpr float FULL_TURN = 6.2831855f;
 constexpr float TURN_RATE = 0.01f;
 constexpr float HALF_TURN = 3.14f;
 constexpr float MUSIC_DUCK = 0.25f;
-constexpr uint32_t LAST_MUSIC_CHANNEL = 7;
 
 struct LookTarget {
   float yaw;
@@ -45,8 +45,8 @@ constexpr std::array<LookTarget, 6> LOOK_TARGETS = {{
 void turn_animated(Engine& engine, int32_t direction, LookTarget target) {
   const WaitPointer pointer(engine);
   render::CameraState& camera = engine.camera;
-  camera.yaw = std::fmod(camera.yaw, FULL_TURN);
-  if (camera.yaw < 0.0f) camera.yaw += FULL_TURN;
+  camera.yaw = std::fmod(camera.yaw, render::FULL_TURN);
+  if (camera.yaw < 0.0f) camera.yaw += render::FULL_TURN;
   if (direction == 2 && camera.yaw >= HALF_TURN) target.yaw = render::YAW_WRAP;
 
   bool& locked = engine.engine_flags.input_locked;
@@ -70,7 +70,7 @@ void turn_animated(Engine& engine, int32_t direction, LookTarget target) {
 // negative volume.
 void shift_music(Engine& engine, float delta) {
   audio::SharedMixer& mixer = engine_mixer(engine);
-  for (uint32_t channel = 1; channel <= LAST_MUSIC_CHANNEL; ++channel) {
+  for (uint32_t channel = sound::CHANNEL_FIRST; channel <= sound::CHANNEL_MUSIC_LAST; ++channel) {
     audio::set_sound_volume(mixer, channel, audio::channel_snapshot(mixer, channel).target_volume + delta);
   }
 }

@@ -18,13 +18,6 @@ namespace quorin {
 namespace {
 
 constexpr int PORT_ROWS_PER_PAGE = 10;
-constexpr int ITEM_DISPLAY = 0;
-constexpr int ITEM_RESOLUTION = 1;
-constexpr int ITEM_VIEW = 2;
-constexpr int ITEM_FILTER = 5;
-constexpr int ITEM_GAMEPAD = 9;
-constexpr int ITEM_FIRST_VOLUME = 16;
-constexpr int ITEM_LAST_VOLUME = 19;
 
 // Options rows 0..4 do what their keys do.
 constexpr std::array<KeyAction, 5> ROW_ACTIONS = {KeyAction::HINTS, KeyAction::SURROUND, KeyAction::CAMERA_SPEED,
@@ -56,6 +49,7 @@ void toggle_option(Engine& engine, uint32_t row) {
     case 8:
       capture_fade_source(engine, false);
       engine.menu_state.page = PAGE_PORT_OPTIONS_1;
+      engine.menu_state.port_resolutions.reset();
       return;
     default:
       return;
@@ -69,24 +63,35 @@ void display_options_action(Engine& engine, uint32_t page, uint32_t row, int ste
     return;
   }
   const int item = PORT_ROWS_PER_PAGE * static_cast<int>(page - PAGE_PORT_OPTIONS_1) + static_cast<int>(row);
-  const std::vector<ScreenSize> sizes = list_resolutions(engine.platform);
-  cycle_option(engine.settings.port, item, step, sizes);
-  apply_setting(engine, item);
+  cycle_port_option(engine.platform, engine.menu_state.port_resolutions, engine.settings.port, item, step);
+  apply_setting(engine, static_cast<OptionItem>(item));
 }
 
-void apply_setting(Engine& engine, int item) {
+void apply_setting(Engine& engine, OptionItem item) {
   const PortOptions& po = engine.settings.port;
-  if (item == ITEM_DISPLAY || item == ITEM_RESOLUTION) {
-    apply_display_mode(engine.platform, po.DISPLAY, po.RESOLUTION.first, po.RESOLUTION.second);
-  } else if (item == ITEM_VIEW) {
-    engine.renderer.frame.view_mode = po.VIEW;
-  } else if (item == ITEM_FILTER) {
-    engine.renderer.frame.fsr_enabled = po.FILTER;
-  } else if (item == ITEM_GAMEPAD) {
-    set_gamepad_enabled(engine.platform, po.GAMEPAD);
-  } else if (item >= ITEM_FIRST_VOLUME && item <= ITEM_LAST_VOLUME) {
-    audio::set_mix_volumes(engine_mixer(engine), tenth(po.VOLUME),
-                           audio::group_volumes(level(po.VOLUME_MUSIC), level(po.VOLUME_VOICE), level(po.VOLUME_FX)));
+  switch (item) {
+    case OptionItem::DISPLAY:
+    case OptionItem::RESOLUTION:
+      apply_display_mode(engine.platform, po.DISPLAY, po.RESOLUTION.first, po.RESOLUTION.second);
+      return;
+    case OptionItem::VIEW:
+      engine.renderer.frame.view_mode = po.VIEW;
+      return;
+    case OptionItem::FILTER:
+      engine.renderer.frame.fsr_enabled = po.FILTER;
+      return;
+    case OptionItem::GAMEPAD:
+      set_gamepad_enabled(engine.platform, po.GAMEPAD);
+      return;
+    case OptionItem::VOLUME:
+    case OptionItem::VOLUME_MUSIC:
+    case OptionItem::VOLUME_FX:
+    case OptionItem::VOLUME_VOICE:
+      audio::set_mix_volumes(engine_mixer(engine), tenth(po.VOLUME),
+                             audio::group_volumes(level(po.VOLUME_MUSIC), level(po.VOLUME_VOICE), level(po.VOLUME_FX)));
+      return;
+    default:
+      return;
   }
 }
 

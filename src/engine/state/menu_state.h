@@ -1,6 +1,8 @@
 // The main menu, its pages and the game-running flag.
 #pragma once
 
+#include "base/screen_size.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -26,7 +28,8 @@ struct MenuState {
   std::string new_game_func;
   std::string bonus_game_func;
   std::array<std::string, 11> slot_lines;
-  std::vector<std::string> option_rows;  // the option page's row texts, rebuilt when a value changes
+  std::vector<std::string> option_rows;                     // the option page's row texts, rebuilt when a value changes
+  std::optional<std::vector<ScreenSize>> port_resolutions;  // read once per visit of the port pages
   std::optional<std::string> open_func;
   std::optional<std::string> quit_func;
   std::optional<std::string> menu_picture;

@@ -6,6 +6,7 @@
 #include "engine/loop/input_handling.h"
 #include "engine/loop/key_commands.h"
 #include "platform/key_code.h"
+#include "support/bounded_wait.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -41,7 +42,7 @@ class HangBound {
   }
   void watch(lua_State* L) {
     std::unique_lock lock(mutex_);
-    if (!wake_.wait_for(lock, 60s, [this] { return done_; })) lua_sethook(L, give_up, LUA_MASKCOUNT, 1);
+    if (!wake_.wait_for(lock, testing::HANG_BOUND, [this] { return done_; })) lua_sethook(L, give_up, LUA_MASKCOUNT, 1);
   }
 
   std::mutex mutex_;

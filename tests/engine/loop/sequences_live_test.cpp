@@ -9,6 +9,7 @@
 #include "engine/loop/pointer_routing.h"
 #include "engine/loop/scripted_sequences.h"
 #include "engine/sound/sound_handlers.h"
+#include "support/bounded_wait.h"
 #include "theora_writer/theora_writer.h"
 #include "vorbis_writer/vorbis_writer.h"
 
@@ -284,7 +285,7 @@ TEST_F(CutsceneTest, AFilmStartedDuringAFilmEndsBothAndTheGameComesBack) {
       "function second_film() qrCutscene('film.ogv') second_done = true end");
   world().view_state = VIEW_NODE;
   guarded_engine = &engine();
-  guard_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  guard_deadline = std::chrono::steady_clock::now() + testing::HANG_BOUND;
   guard_fired = false;
   engine().clock.read_from(&guarded_clock);
   run("qrCutscene('film.ogv') first_done = true");

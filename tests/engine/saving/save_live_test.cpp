@@ -7,6 +7,7 @@
 #include "engine/saving/quick_saves.h"
 #include "engine/screens/main_menu.h"
 #include "save/save_writer.h"
+#include "support/bounded_wait.h"
 #include "vorbis_writer/vorbis_writer.h"
 
 #include <chrono>
@@ -63,7 +64,7 @@ class HeldWrites {
   // Bounded, so that a write that never starts fails the test instead of hanging it.
   bool wait_started(int count) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, 60s, [&] { return started_ >= count; });
+    return changed_.wait_for(lock, testing::HANG_BOUND, [&] { return started_ >= count; });
   }
 
  private:

@@ -376,6 +376,24 @@ TEST_F(MenuLive, PortOptionsStepBothWaysAndReachTheRendererAndMixer) {
   EXPECT_EQ(menu().page, PAGE_MAIN);
 }
 
+TEST_F(MenuLive, PortPagesReadTheMonitorsSizesOncePerVisit) {
+  show_menu(engine());
+  click(512, 570);
+  click(512, 618);
+  ASSERT_EQ(menu().page, PAGE_PORT_OPTIONS_1);
+  click(512, 522);  // VIEW needs no sizes
+  EXPECT_FALSE(menu().port_resolutions);
+  engine().menu_state.port_resolutions = std::vector<ScreenSize>{{800, 600}};
+  click(512, 506);  // RESOLUTION steps through the sizes this visit read
+  EXPECT_EQ(engine().settings.port.RESOLUTION, ScreenSize(800, 600));
+
+  click(512, 680);  // a new visit reads them again
+  ASSERT_EQ(menu().page, PAGE_OPTIONS);
+  click(512, 618);
+  ASSERT_EQ(menu().page, PAGE_PORT_OPTIONS_1);
+  EXPECT_FALSE(menu().port_resolutions);
+}
+
 TEST_F(MenuLive, FailedLoadSaysSoAndStaysInTheMenu) {
   // A slot file that lists as a save but does not load.
   std::filesystem::create_directories(engine().settings_folder);
