@@ -208,17 +208,13 @@ class SampleFilm : public SampleLook, public ::testing::WithParamInterface<std::
 
 TEST_P(SampleFilm, RoofFilmFillsTheSceneBand) {
   const auto [w, h] = GetParam();
-  const std::string exec =
-      "local enter = enter_roof "
-      "enter_roof = function() qrBind(2000, 'wickmere_roof') qrBegin(2000) "
-      "qrTimerCreate(9, 2, 'film_snap') qrEnd(2000) enter() qrTerminate() end "
-      "function film_snap() __snap('" +
-      path("film") + "') end";
-  const testing::ProcessResult r = run(exec, false, std::to_string(w) + "x" + std::to_string(h),
-                                       "2:click:512,532;4:look:4.712389,0;5:click:512,384");
+  // The click of frame 5 enters the roof, whose film then plays from frame 6 on; the run ends with
+  // the picture of frame 8, inside the film.
+  const testing::ProcessResult r = run("", false, std::to_string(w) + "x" + std::to_string(h),
+                                       "2:click:512,532;4:look:4.712389,0;5:click:512,384", {}, 8);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.err.find("video 640x352"), std::string::npos) << r.err;
-  const Image film = read_png(path("film"));
+  const Image film = read_png(path("shot"));
   ASSERT_EQ(film.width, uint32_t(w)) << r.err;
   const double s = std::min(w / 1024.0, h / 768.0), ox = (w - 1024 * s) / 2, oy = (h - 768 * s) / 2;
   for (const auto& [u, v] : {std::pair{0.02, 0.03}, {0.98, 0.03}, {0.98, 0.97}, {0.02, 0.97}, {0.75, 0.5}}) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ class SampleSequences : public ::testing::Test {
   }
 
   // The run ends once `function` has run (the game quits from inside it), so no frame count has to
-  // guess how long the film or the voices last.
+  // guess how long the film or the voices last. The run's clock follows its frames, so the film and
+  // the voices take a fixed number of them: a small window keeps them cheap (only the log is read),
+  // and the hang bound leaves room for a loaded machine drawing them slowly.
   testing::ProcessResult run(const std::string& input, const std::string& function, bool skip_videos,
                              const std::string& before = "") const {
     std::vector<std::string> argv = {
@@ -34,7 +37,7 @@ class SampleSequences : public ::testing::Test {
         "--game",
         SAMPLE_GAME_DIR,
         "--windowed",
-        "1024x768",
+        "640x480",
         "--input",
         input,
         "--exec",
@@ -42,6 +45,7 @@ class SampleSequences : public ::testing::Test {
     if (skip_videos) argv.push_back("--skip-videos");
     testing::ProcessOptions options = testing::game_run_options(dir_.path());
     options.env["WICKMERE_NO_MENU"] = "1";  // the runs start in the yard
+    options.timeout = std::chrono::minutes(2);
     return testing::run_process(argv, options);
   }
 

@@ -89,7 +89,7 @@ TEST_F(FrameClockTest, ASnapDueWhenATimersWaitReturnsIsWritten) {
   // the timer ends as frame 90.
   const std::filesystem::path in_wait = dir_ / "in_wait.png", at_return = dir_ / "at_return.png",
                               after = dir_ / "after.png";
-  start_automated({{60, in_wait.string()}, {90, at_return.string()}, {91, after.string()}});
+  start_automated({{75, in_wait.string()}, {90, at_return.string()}, {91, after.string()}});
   room_with_timer(1, "pause");
   run("function pause() qrSleep(0.5) end");
   testing::LogCapture log;
