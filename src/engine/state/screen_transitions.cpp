@@ -2,6 +2,8 @@
 
 #include "base/log.h"
 
+#include <algorithm>
+
 namespace quorin {
 namespace {
 
@@ -70,6 +72,11 @@ void enter_game_view(GameState& state, ViewState game_view) {
   }
   std::vector<ViewState>& owed = state.screen_stack.owed;
   (owed.empty() ? previous(state) : owed.front()) = game_view;
+  // The menu, once left, goes back to the game's view as it now is.
+  MenuState& menu = state.menu_state;
+  const bool menu_up =
+      top == VIEW_MENU || previous(state) == VIEW_MENU || std::find(owed.begin(), owed.end(), VIEW_MENU) != owed.end();
+  if (menu_up && is_game_view(static_cast<ViewState>(menu.saved_view_state))) menu.saved_view_state = game_view;
 }
 
 void return_to_menu_origin(GameState& state, ViewState origin) {

@@ -123,6 +123,15 @@ TEST(ScreenTransitions, EveryExitLandsWhereItsScreenWasOpenedFrom) {
 
 // A script that keeps opening screens over one another cannot grow the returns without end, and
 // every screen can still be left.
+TEST(ScreenTransitions, ASwitchBeneathTheMenuIsWhereTheMenuReturns) {
+  GameState state = in_node_with_zoom_open(true);
+  state.menu_state.saved_view_state = VIEW_NODE;
+  open_screen(state, VIEW_MENU);
+  open_screen(state, VIEW_PROMPT);
+  enter_game_view(state, VIEW_ZOOM);
+  EXPECT_EQ(state.menu_state.saved_view_state, VIEW_ZOOM);
+}
+
 TEST(ScreenTransitions, ScreensPiledWithoutEndStayBoundedAndCanAllBeLeft) {
   GameState state = in_node_with_zoom_open(false);
   for (int i = 0; i < 40; ++i) open_screen(state, i % 2 == 0 ? VIEW_JOURNAL : VIEW_OVERLAY);
