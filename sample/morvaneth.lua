@@ -3,8 +3,9 @@
 -- and the wind; dusk falls on the yard once the roof has been seen. A flask of oil and a tinderbox
 -- lie in the tower; the oil feeds the blue lamp, and a journal keeps what the player has learned.
 -- What a save keeps of it: the numeric globals below, the inventory, the spot the key leaves, the
--- journal and the wind. It is test data and a demonstration of the script interface, compiled at
--- build time into morvaneth.qr; its pictures are drawn by the generator beside it.
+-- filled lamp's picture, the journal and the wind. It is test data and a demonstration of the
+-- script interface, compiled at build time into morvaneth.qr; its pictures are drawn by the
+-- generator beside it.
 
 local ROOM, NODE, ZOOM, SPOT, ITEM, TRACK = 2000, 2001, 2002, 2003, 2005, 2008
 local SCRIPT, CHOICES = 2006, 2007
@@ -15,10 +16,12 @@ local ZOOM_TEXTURE = 2002
 local CLEAR_SKY, RAIN = 1030, 1032
 local AMBIENCE_SKY, AMBIENCE_CLOUDS, AMBIENCE_TINT = 1042, 1043, 1044
 local DUSK = 317
--- Pointer shapes: every one draws cursor_def.tga until a game loads its own with qrCursor.
-local HOVER_LOOK, HOVER_WALK = 21, 24
--- qrCursor kinds of the pointers the sample draws: the main menu's, the choice list's and the four
--- slideshow arrows (left, right, up, down).
+-- Pointer shapes over spots, each loaded by qrCursor with the same kind: something to look at
+-- (picked by the pointer's tip), to take, and a way on (picked by their middle). Kind 21 would show
+-- the pointer of the bare scene and 22 the choice list's.
+local HOVER_LOOK, HOVER_WALK, HOVER_TAKE = 23, 24, 32
+-- qrCursor kinds of the other pointers the sample draws: the main menu's, the choice list's and the
+-- four slideshow arrows (left, right, up, down).
 local CURSOR_MENU, CURSOR_CHOICE = 3005, 22
 local CURSOR_ARROWS = { [3] = "arrow_left.tga", [4] = "arrow_right.tga", [5] = "arrow_up.tga", [6] = "arrow_down.tga" }
 -- Hints: switched on, then armed; kinds 2 to 4 are the texts, 5 the item they are about.
@@ -33,6 +36,9 @@ qrCursor(CURSOR_CHOICE, "pointer_choice.tga")
 for kind, file in pairs(CURSOR_ARROWS) do
   qrCursor(kind, file)
 end
+qrCursor(HOVER_LOOK, "pointer_look.tga")
+qrCursor(HOVER_TAKE, "pointer_take.tga")
+qrCursor(HOVER_WALK, "pointer_walk.tga")
 
 local function faces(prefix)
   for face = 1, 6 do
@@ -120,7 +126,7 @@ faces("hall")
 spot("yard_door", 400, 380, 224, 644, 1, ROOM, "wickmere_yard", HOVER_WALK)
 spot("desk_arch", 380, 300, 264, 724, 3, NODE, "tower_desk", HOVER_WALK)
 spot("roof_stair", 400, 340, 224, 684, 4, ROOM, "wickmere_roof", HOVER_WALK)
-spot("tinder_shelf", 380, 590, 264, 120, 2, CALL_LUA, "take_tinderbox")
+spot("tinder_shelf", 380, 590, 264, 120, 2, CALL_LUA, "take_tinderbox", HOVER_TAKE)
 spot("speaking_tube", 440, 380, 144, 200, 2, CALL_LUA, "speak_with_keeper")
 qrEnd(NODE)
 
@@ -130,7 +136,7 @@ faces("desk")
 spot("ledger", 420, 590, 180, 60, 1, ZOOM, "desk_ledger")
 spot("blue_lamp", 660, 490, 80, 150, 1, CALL_LUA, "touch_lamp")
 qrReaction("oil_flask", CALL_LUA, "fill_lamp", "")
-spot("oil_corner", 160, 600, 160, 120, 1, CALL_LUA, "take_flask")
+spot("oil_corner", 160, 600, 160, 120, 1, CALL_LUA, "take_flask", HOVER_TAKE)
 spot("hall_arch", 380, 300, 264, 724, 2, NODE, "tower_hall", HOVER_WALK)
 qrEnd(NODE)
 
@@ -139,8 +145,8 @@ qrBegin(ZOOM)
 qrTexture(ZOOM_TEXTURE, "ledger.jpg")
 spot("ledger_text", 90, 60, 620, 300, 0, SHOW_TEXT,
      "The last entry is dated three days ago. The ink is still wet.")
-spot("ledger_away", 0, 400, 800, 86, 0, ZOOM_OUT, "")
-spot("pressed_key", 716, 120, 80, 240, 0, CALL_LUA, "take_key")
+spot("ledger_away", 0, 400, 800, 86, 0, ZOOM_OUT, "", HOVER_WALK)
+spot("pressed_key", 716, 120, 80, 240, 0, CALL_LUA, "take_key", HOVER_TAKE)
 qrEnd(ZOOM)
 
 qrEnd(ROOM)
@@ -301,8 +307,18 @@ function take_tinderbox()
   find("tinderbox", "A tinderbox on the shelf. The striker is worn smooth.")
 end
 
+-- The desk's first face shows the lamp filled from now on; saves keep the faces' picture names.
+local function show_lamp_filled()
+  local here = qrGet(NODE) == "tower_desk"
+  qrBind(ROOM, "wickmere_tower")
+  qrBind(NODE, "tower_desk")
+  -- Loaded at once only in front of the lamp; elsewhere the next visit to the desk loads it.
+  qrTextureUpdate(1, "desk_1_lit.jpg", here and 1 or 0)
+end
+
 function fill_lamp()
   lamp_filled = 1
+  show_lamp_filled()
   qrBind(ITEM, "oil_flask")
   qrInventoryRemove()
   qrFeedback("The oil goes in. The blue flame rises and steadies.")

@@ -76,11 +76,7 @@ int main(int argc, char** argv) {
       v.push_back(quorin::sample::hall_face(face));
       return v;
     });
-    jobs.push_back([face] {
-      std::vector<ScenePicture> v;
-      v.push_back(quorin::sample::desk_face(face));
-      return v;
-    });
+    jobs.push_back([face] { return quorin::sample::desk_face(face); });
   }
   jobs.push_back([&serif] {
     // One job for every lettered picture: the font face is not shared between threads.

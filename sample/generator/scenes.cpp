@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "engine_data/shapes.h"
+#include "props.h"
 
 #include <cmath>
 #include <string>
@@ -207,12 +208,16 @@ ScenePicture hall_face(int face) {
     if (face == 1) paint_arch(c, 400, 624, 380, Rgba{0.86f, 0.90f, 0.93f, 1}, 0.2f);   // daylight: the yard
     if (face == 3) paint_arch(c, 380, 644, 300, Rgba{0.16f, 0.12f, 0.08f, 1}, -0.6f);  // lamplight beyond
     if (face == 4) paint_arch(c, 400, 624, 340, Rgba{0.10f, 0.09f, 0.08f, 1}, 0.3f);   // the stair up
-    if (face == 2) glow(c, 512, 420, 260, Rgba{1.0f, 0.75f, 0.45f, 0.18f});
+    if (face == 2) {
+      glow(c, 512, 420, 260, Rgba{1.0f, 0.75f, 0.45f, 0.18f});
+      draw_speaking_tube(c);
+      draw_shelf(c);
+    }
   }
   return {face_name("hall", face) + ".jpg", false, std::move(c)};
 }
 
-ScenePicture desk_face(int face) {
+std::vector<ScenePicture> desk_face(int face) {
   Canvas c(FACE_SIZE, FACE_SIZE);
   if (face == 5) {
     paint_ceiling(c);
@@ -222,6 +227,7 @@ ScenePicture desk_face(int face) {
     paint_stone_wall(c, Rgba{0.48f, 0.45f, 0.41f, 1});
     if (face == 2) paint_arch(c, 380, 644, 300, Rgba{0.20f, 0.18f, 0.16f, 1}, -0.5f);
     if (face == 1) {
+      draw_oil_flask(c);
       const Rgba wood{0.40f, 0.26f, 0.14f, 1};
       c.fill_rect(250, 640, 774, 668, scaled(wood, 1.15f));  // desk top
       c.fill_rect(270, 668, 300, 1024, scaled(wood, 0.7f));
@@ -229,12 +235,25 @@ ScenePicture desk_face(int face) {
       c.fill_rect(420, 600, 600, 642, Rgba{0.86f, 0.80f, 0.64f, 1});  // the ledger, open
       c.fill_rect(508, 600, 512, 642, Rgba{0.45f, 0.38f, 0.28f, 1});
       c.fill_rect(680, 600, 720, 640, Rgba{0.25f, 0.22f, 0.2f, 1});  // lamp base
+      // The lamp as found, and as it burns once it is filled: taller, whiter and brighter.
+      Canvas filled = c;
       engine_data::paint(c, Rgba{0.55f, 0.75f, 1.0f, 1}, 670, 500, 730, 600,
                          [](float x, float y) { return length((x - 700) / 24, (y - 560) / 38) <= 1; });
       glow(c, 700, 560, 200, Rgba{0.5f, 0.7f, 1.0f, 0.35f});
+      engine_data::paint(filled, Rgba{0.7f, 0.88f, 1.0f, 1}, 666, 492, 734, 600,
+                         [](float x, float y) { return length((x - 700) / 31, (y - 546) / 54) <= 1; });
+      glow(filled, 700, 548, 300, Rgba{0.6f, 0.8f, 1.0f, 0.6f});
+      engine_data::paint(filled, Rgba{0.95f, 0.98f, 1.0f, 1}, 684, 530, 716, 600,
+                         [](float x, float y) { return length((x - 700) / 13, (y - 566) / 30) <= 1; });
+      std::vector<ScenePicture> out;
+      out.push_back({face_name("desk", face) + ".jpg", false, std::move(c)});
+      out.push_back({face_name("desk", face) + "_lit.jpg", false, std::move(filled)});
+      return out;
     }
   }
-  return {face_name("desk", face) + ".jpg", false, std::move(c)};
+  std::vector<ScenePicture> out;
+  out.push_back({face_name("desk", face) + ".jpg", false, std::move(c)});
+  return out;
 }
 
 ScenePicture ledger(const engine_data::FontFace& serif) {
@@ -255,6 +274,7 @@ ScenePicture ledger(const engine_data::FontFace& serif) {
       c.set(x, y, scaled(Rgba{0.93f, 0.87f, 0.72f, 1}, tone * (0.94f + 0.06f * n)));
     }
   }
+  draw_pressed_key(c);
   static const char32_t* LEFT[] = {U"Wickmere, ninth night of thaw.", U"",
                                    U"The lamp on the upper stair",    U"burned blue again tonight.",
                                    U"No oil was added; no hand",      U"touched the wick."};

@@ -24,7 +24,8 @@ std::vector<ScenePicture> yard_face(int face);
 // Face f of the tower's roof: a parapet under the open sky, and a trapdoor in the floor.
 std::vector<ScenePicture> roof_face(int face);
 ScenePicture hall_face(int face);
-ScenePicture desk_face(int face);
+// Face f of the desk's node; face 1 comes twice: with the lamp as found, and filled (desk_1_lit.jpg).
+std::vector<ScenePicture> desk_face(int face);
 // The open ledger on the desk, 800 x 472 (the engine widens it to the 1024 x 640 scene).
 ScenePicture ledger(const engine_data::FontFace& serif);
 // The inventory icon of the brass key, 64 x 64.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 
 namespace quorin::audio {
 namespace {
@@ -48,11 +49,21 @@ AudioOutput::~AudioOutput() {
   silent_clock_.reset();
 }
 
-std::unique_ptr<AudioOutput> start_audio() {
+void AudioOutput::step_frame() {
+  if (frame_clock_) frame_clock_->step();
+}
+
+std::unique_ptr<AudioOutput> start_audio(OutputPace pace) {
   std::unique_ptr<AudioOutput> output(new AudioOutput());
-  const auto disable = [&output](const std::string& reason) {
+  const bool frames = pace == OutputPace::Frames;
+  const auto disable = [&output, frames](const std::string& reason) {
     log::warn(Target::Audio, "audio disabled: {}", reason);
-    output->silent_clock_ = std::make_unique<SilentClock>(output->mixer_);
+    if (frames) {
+      output->frame_clock_ = std::make_unique<FrameStepClock>(output->mixer_, FALLBACK_CHANNELS);
+      log::debug(Target::Audio, "the mixer follows the frames");
+    } else {
+      output->silent_clock_ = std::make_unique<SilentClock>(output->mixer_);
+    }
     return std::move(output);
   };
 
@@ -98,7 +109,13 @@ std::unique_ptr<AudioOutput> start_audio() {
   output->stream_kind_ = kind;
   log::debug(Target::Audio, "audio output: {} Hz, {} channels, {}", config.freq, config.channels,
              kind == StreamKind::F32 ? "f32" : "i16");
-  SDL_PauseAudioDevice(device, 0);
+  if (frames && driver != nullptr && std::string_view(driver) == "dummy") {
+    // The device stays paused, so its thread never calls the mixer.
+    output->frame_clock_ = std::make_unique<FrameStepClock>(output->mixer_, config.channels);
+    log::debug(Target::Audio, "the mixer follows the frames");
+  } else {
+    SDL_PauseAudioDevice(device, 0);
+  }
   return output;
 }
 

@@ -12,6 +12,9 @@
 
 namespace quorin::audio {
 
+// How the run's own clock moves: with real time, or by a sixtieth of a second at each frame.
+enum class OutputPace { RealTime, Frames };
+
 class AudioOutput {
  public:
   AudioOutput(const AudioOutput&) = delete;
@@ -27,9 +30,14 @@ class AudioOutput {
   // The opened stream's layout; nothing while audio is disabled.
   std::optional<StreamKind> stream_kind() const { return stream_kind_; }
   std::uint16_t device_channels() const { return callback_ ? callback_->device_channels : 0; }
+  // True when the mixer's time follows the run's frames (see start_audio).
+  bool follows_frames() const { return frame_clock_ != nullptr; }
+
+  // A frame of the run begins: with follows_frames, a sixtieth of a second is mixed; else nothing.
+  void step_frame();
 
  private:
-  friend std::unique_ptr<AudioOutput> start_audio();
+  friend std::unique_ptr<AudioOutput> start_audio(OutputPace pace);
   AudioOutput();
 
   struct AudioSubsystem;
@@ -40,11 +48,16 @@ class AudioOutput {
   std::uint32_t device_ = 0;
   std::optional<StreamKind> stream_kind_;
   std::unique_ptr<SilentClock> silent_clock_;
+  std::unique_ptr<FrameStepClock> frame_clock_;
 };
 
 // Opens the default device and starts playback. Never fails: a problem is logged once as
 // "audio disabled: {}" and the mixer then runs on a silent clock at its nominal rate.
-std::unique_ptr<AudioOutput> start_audio();
+// With OutputPace::Frames, where the sound goes nowhere (no device, or SDL's dummy driver, which
+// would pull at real-time pace) the mixer is driven by step_frame instead, so that sounds end after
+// the same number of frames however loaded the machine; a real device (SDL's disk driver included)
+// keeps its own pace.
+std::unique_ptr<AudioOutput> start_audio(OutputPace pace = OutputPace::RealTime);
 
 // For the window shell's SDL_AUDIODEVICEREMOVED event: logs "audio stream error: device removed" when
 // it names this output's device. The stream is kept; SDL goes on calling a lost device's callback at

@@ -16,7 +16,47 @@ struct TjDeleter {
 using TjHandle = std::unique_ptr<void, TjDeleter>;
 
 // Generous: eight times below the quarter byte that even a flat block takes in Huffman coding.
+// Arithmetic coding has no such floor: a flat picture takes about 200 bytes at any size, so those
+// frames are bounded by the picture limit alone.
 constexpr uint64_t BLOCKS_PER_BYTE = 32;
+
+// Calls `visit(marker, at, length)` for each segment before the first scan, `at` the offset of its
+// 0xFF; stops at the first for which it answers true and answers whether there was one.
+template <typename Visit>
+bool find_segment(std::span<const uint8_t> bytes, Visit visit) {
+  size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (bytes[at] != 0xFF) return false;
+    const uint8_t marker = bytes[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    const size_t length = size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    if (visit(marker, at, length)) return true;
+    at += 2 + length;
+  }
+  return false;
+}
+
+// Photoshop and libjpeg (so ImageMagick and PIL) store CMYK inverted, 255 meaning no ink, and mark
+// it with an APP14 "Adobe" segment before the first scan.
+bool has_adobe_marker(std::span<const uint8_t> bytes) {
+  return find_segment(bytes, [&](uint8_t marker, size_t at, size_t length) {
+    return marker == 0xEE && length >= 7 && at + 9 <= bytes.size() && std::memcmp(&bytes[at + 4], "Adobe", 5) == 0;
+  });
+}
+
+// Start-of-frame markers 0xC9 to 0xCF but 0xCC (which defines the coding's conditioning).
+bool is_arithmetic_coded(std::span<const uint8_t> bytes) {
+  return find_segment(
+      bytes, [](uint8_t marker, size_t, size_t) { return marker >= 0xC9 && marker <= 0xCF && marker != 0xCC; });
+}
 
 struct Header {
   PictureSize size;
@@ -35,7 +75,7 @@ Result<Header> read_header(void* tj, std::span<const uint8_t> bytes) {
   if (width <= 0 || height <= 0) return Error(fmt::format("JPEG of {}x{} pixels is empty", width, height));
   const PictureSize size{static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
   const uint64_t blocks = (uint64_t{size.width} + 7) / 8 * ((uint64_t{size.height} + 7) / 8);
-  if (bytes.size() < blocks / BLOCKS_PER_BYTE) {
+  if (bytes.size() < blocks / BLOCKS_PER_BYTE && !is_arithmetic_coded(bytes)) {
     return Error(fmt::format("JPEG of {}x{} pixels is truncated: {} bytes cannot hold its {} blocks", width, height,
                              bytes.size(), blocks));
   }
@@ -44,31 +84,6 @@ Result<Header> read_header(void* tj, std::span<const uint8_t> bytes) {
         fmt::format("JPEG of {}x{} pixels is above the {} MiB picture limit", width, height, MAX_PICTURE_BYTES >> 20));
   }
   return Header{size, colorspace};
-}
-
-// Photoshop and libjpeg (so ImageMagick and PIL) store CMYK inverted, 255 meaning no ink, and mark
-// it with an APP14 "Adobe" segment before the first scan.
-bool has_adobe_marker(std::span<const uint8_t> bytes) {
-  size_t at = 2;
-  while (at + 4 <= bytes.size()) {
-    if (bytes[at] != 0xFF) return false;
-    const uint8_t marker = bytes[at + 1];
-    if (marker == 0xFF) {
-      ++at;
-      continue;
-    }
-    if (marker == 0xDA || marker == 0xD9) return false;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      at += 2;
-      continue;
-    }
-    const size_t length = size_t{bytes[at + 2]} << 8 | bytes[at + 3];
-    if (marker == 0xEE && length >= 7 && at + 9 <= bytes.size() && std::memcmp(&bytes[at + 4], "Adobe", 5) == 0) {
-      return true;
-    }
-    at += 2 + length;
-  }
-  return false;
 }
 
 uint8_t times(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }

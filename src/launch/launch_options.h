@@ -32,7 +32,8 @@ struct LaunchOptions {
   // Runs driven by tests must not change the player's settings file.
   bool suppresses_settings_write() const { return !input_events.empty() || !port_overrides.empty() || shot; }
   // Runs that take pictures or replay input step every frame by exactly one sixtieth of a second,
-  // so that what they see depends on frame numbers and not on the machine's speed.
+  // and the engine's clock with it, so that what they see and hear depends on frame numbers and
+  // not on the machine's speed.
   bool fixed_frame_step() const { return !input_events.empty() || !snaps.empty() || shot; }
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace quorin {
@@ -24,6 +25,24 @@ int32_t* int_field(Settings& s, std::string_view key) {
   if (key == "TXT_SPEED") return &s.TXT_SPEED;
   if (key == "SKY_DETAIL") return &s.SKY_DETAIL;
   return nullptr;
+}
+
+// The least value of the numeric keys whose lower values leave the game unusable for good: a text
+// speed of 0 or less never fades a caption in, a camera speed of 0 stops the edge turns and a
+// negative one spins the view. Every other numeric key is used as read, clamped or repaired later.
+std::optional<int32_t> least_usable(std::string_view key) {
+  if (key == "CAM_SPEED" || key == "TXT_SPEED") return 1;
+  return std::nullopt;
+}
+
+// The value read, or the key's default with a warning when the value would leave the game unusable.
+int32_t usable_value(std::string_view key, int32_t value) {
+  const auto least = least_usable(key);
+  if (!least || value >= *least) return value;
+  Settings defaults;
+  const int32_t fallback = *int_field(defaults, key);
+  log::warn(log::Target::Engine, "settings: {} {} is below {}; using {}", key, value, *least, fallback);
+  return fallback;
 }
 
 bool* bool_field(Settings& s, std::string_view key) {
@@ -85,7 +104,7 @@ void parse_settings(Settings& s, std::string_view text) {
   TokenStream tokens(list);
   while (const auto key = tokens.next()) {
     if (int32_t* field = int_field(s, *key)) {
-      if (const auto v = read_int_value(tokens)) *field = *v;
+      if (const auto v = read_int_value(tokens)) *field = usable_value(*key, *v);
     } else if (*key == "GAMMA") {
       if (const auto v = read_int_value(tokens)) s.GAMMA = *v;
       s.GAMMA = std::clamp(s.GAMMA, 0, 3);

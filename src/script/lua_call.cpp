@@ -2,6 +2,7 @@
 
 #include "base/game_text.h"
 #include "base/log.h"
+#include "script/lua_state.h"
 
 namespace quorin {
 namespace {
@@ -90,6 +91,7 @@ CallOutcome call_by_name(lua_State* L, std::string_view name, bool log_call, boo
     log::error(Target::Script, "lua: {}: {}", name,
                error_text(ctx.status, ctx.has_text ? text : "(error object is not a string)"));
   }
+  if (ctx.status == LUA_ERRMEM) collect_lua_garbage(L);
   return {ctx.stage, ctx.status, ctx.has_text};
 }
 

@@ -18,7 +18,8 @@ namespace quorin {
 // Calls the global function `name` (an engine string) with no arguments and drops its results.
 // Empty name: nothing. Missing, not a function, or the lookup raised: WARN "lua: no function '{}'".
 // Before the call DEBUG "lua: {}()". On failure ERROR "lua: {}: {}" with the error text:
-// "runtime error: " + message and traceback, or "memory error: " + message.
+// "runtime error: " + message and traceback, or "memory error: " + message, after which the
+// garbage is collected (collect_lua_garbage).
 void call_lua_function(lua_State* L, std::string_view name);
 
 // Calls the global function `name` with no arguments; its first result when that is a string

@@ -63,13 +63,11 @@ struct CaptionFrame {
 // Breaks `text` (display text; '|' shows as a space) into one to four lines of about equal length
 // and restarts the display time. A text above CAPTION_MAX_BYTES game-text bytes leaves the caption
 // as it was. `speed` is TXT_SPEED.
-void show_caption(CaptionState& caption, std::string_view text, int32_t speed,
-                  CaptionClock::time_point now = CaptionClock::now());
+void show_caption(CaptionState& caption, std::string_view text, int32_t speed, CaptionClock::time_point now);
 
 // The lines to draw this frame and the step they make: the fade moves once per line drawn, and the
 // caption ends once it has faded out after its display time. The caption itself is left as it is.
-CaptionFrame caption_frame(const CaptionState& caption, int32_t speed, float frame_step,
-                           CaptionClock::time_point now = CaptionClock::now());
+CaptionFrame caption_frame(const CaptionState& caption, int32_t speed, float frame_step, CaptionClock::time_point now);
 
 // Takes a frame's step into the caption: its fade, the fade-in begun, and no lines once it ended.
 void apply_caption_step(CaptionState& caption, const CaptionStep& step);

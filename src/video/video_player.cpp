@@ -79,7 +79,7 @@ Result<VideoPlayer> start_video(std::vector<std::uint8_t> bytes) {
   return player;
 }
 
-std::optional<VideoFrame> poll_video_frame(VideoPlayer& player, VideoClock::time_point now) {
+std::optional<VideoFrame> poll_video_frame(VideoPlayer& player, VideoClock::time_point now, LateFrames late) {
   if (!player.start) player.start = now;
   const std::chrono::duration<double> elapsed = now - *player.start;
   const std::uint64_t due = frames_due(elapsed.count(), player.fps);
@@ -87,7 +87,14 @@ std::optional<VideoFrame> poll_video_frame(VideoPlayer& player, VideoClock::time
   for (;;) {
     std::optional<VideoFrame> frame = std::move(player.pending);
     player.pending.reset();
-    if (!frame) {
+    if (!frame && late == LateFrames::Wait) {
+      // Until a frame not yet due arrives or the thread has finished, every due frame is seen.
+      frame = player.frames.receive();
+      if (!frame) {
+        player.ended = true;
+        break;
+      }
+    } else if (!frame) {
       auto got = player.frames.try_receive();
       if (got.disconnected) player.ended = true;
       if (!got.item) break;

@@ -46,11 +46,14 @@ struct VideoPlayer {
 // "theora header: {}", "video thread died", the Ogg reader's text, or the system's reason.
 Result<VideoPlayer> start_video(std::vector<std::uint8_t> bytes);
 
+// What a poll does about frames due that the thread has not decoded yet: play goes on without them,
+// or, where the clock follows the run's frames, waits for them, so that the film's pictures depend
+// on the frame number alone.
+enum class LateFrames { Skip, Wait };
+
 // The newest frame due at `now` (frame n is due n / fps seconds after the first poll), or nothing
 // when no new frame is due. Frames that fell due together are dropped but the newest.
-std::optional<VideoFrame> poll_video_frame(VideoPlayer& player, VideoClock::time_point now);
-inline std::optional<VideoFrame> poll_video_frame(VideoPlayer& player) {
-  return poll_video_frame(player, VideoClock::now());
-}
+std::optional<VideoFrame> poll_video_frame(VideoPlayer& player, VideoClock::time_point now,
+                                           LateFrames late = LateFrames::Skip);
 
 }  // namespace quorin

@@ -1,5 +1,6 @@
 // End to end through SDL's headless drivers: `disk` writes what the device would play, `dummy` plays
-// silently at real-time pace, and an unknown driver leaves no device at all.
+// silently at real-time pace (or, in runs that follow their frames, leaves the mixer to them), and
+// an unknown driver leaves no device at all.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "audio/audio_output.h"
@@ -136,6 +138,34 @@ TEST(AudioDevice, WithoutADeviceTheMixerRunsOnASilentClock) {
   expect_real_time_pace(play_until_done(output->mixer(), 1), 1.0);
   on_audio_device_removed(*output, 0, false);  // not ours: there is no device
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(AudioDevice, InRunsThatFollowTheFramesOnlyARealDeviceKeepsItsPace) {
+  struct Case {
+    const char* driver;
+    bool follows_frames;
+  };
+  const Case cases[] = {{"dummy", true}, {"nonexistent", true}, {"disk", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    TempDir dir;
+    use_driver(c.driver);
+    ::setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
+    auto output = start_audio(OutputPace::Frames);
+    EXPECT_EQ(output->has_stream(), std::string_view(c.driver) != "nonexistent");
+    ASSERT_EQ(output->follows_frames(), c.follows_frames);
+    if (!c.follows_frames) continue;
+    // Half a frame short of a second: it ends in the 60th frame.
+    load_sound(output->mixer(), 14, "one.ogg", vorbis_writer::vorbis_silence(22050, 1, 119.0 / 120.0));
+    play_sound(output->mixer(), 14, false);
+    // Only the frames move it: a device pulling as well would end it early.
+    for (int frame = 1; frame < 60; ++frame) {
+      output->step_frame();
+      ASSERT_TRUE(is_sound_playing(output->mixer(), 14)) << "ended in frame " << frame;
+    }
+    output->step_frame();
+    EXPECT_FALSE(is_sound_playing(output->mixer(), 14));
+  }
 }
 
 TEST(AudioDevice, RemovalOfOurDeviceIsLoggedOnce) {

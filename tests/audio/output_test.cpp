@@ -89,6 +89,25 @@ TEST(SilentClock, AdvancesTheMixerAtItsRate) {
   EXPECT_GE(elapsed, 0.09) << "a 0.1 s sound does not end before its time";
 }
 
+TEST(FrameStepClock, ASoundEndsInTheStepThatReachesItsLength) {
+  // Rates a sixtieth of which is whole or not: the remainders must add up to the second. The sound
+  // lasts half a step less than a second, so 59 steps fall short of it and the 60th goes past.
+  for (const std::uint32_t rate : {44100u, 22050u, 11025u, 8000u}) {
+    SCOPED_TRACE(::testing::Message() << rate << " Hz");
+    auto shared = std::make_shared<SharedMixer>();
+    set_output_rate(shared->mixer, rate);
+    const std::vector<std::int16_t> samples(rate - rate / 120, 1);
+    shared->mixer.channels[1] = testing::playing_channel(testing::synthetic_pcm(1, rate, samples));
+    FrameStepClock clock(shared, 2);
+    for (int step = 1; step < 60; ++step) {
+      clock.step();
+      ASSERT_TRUE(shared->mixer.channels[1].playing) << "ended in step " << step;
+    }
+    clock.step();
+    EXPECT_FALSE(shared->mixer.channels[1].playing);
+  }
+}
+
 TEST(SilentClock, ChannelOperationsRunWhileItMixes) {
   auto shared = std::make_shared<SharedMixer>();
   const auto pcm = testing::synthetic_pcm(2, 22050, std::vector<std::int16_t>(2000, 1000), 16);

@@ -1,5 +1,5 @@
 // The sample game's own pictures as the real program draws them: its pointers, its menu, its film,
-// and the hints and highlights its data has to leave room for.
+// the things a player has to find, and the hints and highlights its data has to leave room for.
 #include "log_order.h"
 #include "png_image.h"
 #include "support/process.h"
@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,261 @@ TEST_F(SampleLook, HintsShowAfterF1ThenARoomAndTheBag) {
       EXPECT_NE(r.err.find("lua: enter_tower()"), std::string::npos) << r.err;
     }
   }
+}
+
+// --- The things to find ---------------------------------------------------------------------------
+
+// Runs that look at a node face from its centre, level, with this field of view: the face is then
+// drawn as a plain enlargement, so a spot's rectangle on the screen follows from its face pixels.
+const std::string WIDE_VIEW = NO_FADE + "qrSet(1008, 60) ";
+const double FACE_SCALE = 320 / (512 * std::tan(M_PI / 6));  // screen pixels per face pixel
+// Without the mouse-look grab, which holds the pointer at the centre of the node view.
+const std::string FREE_POINTER = "ALT_CONTROL 0\n";
+
+// The pointer to (x, y) on frame 2, then the camera level towards `yaw` (none in a close-up) on
+// frame 3, so that from frame 4 on the view stands still: the pointer stays clear of the edges that
+// turn the camera (left and right 15 %, top 150 and bottom 554 units).
+std::string settle(const char* yaw, int x, int y) {
+  return "2:move:" + std::to_string(x) + "," + std::to_string(y) + ";" +
+         (*yaw ? std::string("3:look:") + yaw + ",0;" : "");
+}
+
+// Into the tower's hall or to its desk, and the yaws that face the hall's face 2 (the tube and the
+// shelf) and the desk's face 1 (the flask and the lamp).
+const std::string TO_HALL = "qrSwitch(2000, 'wickmere_tower') ";
+const std::string TO_DESK = TO_HALL + "qrSwitch(2001, 'tower_desk') ";
+constexpr const char* FACE_2 = "0";
+constexpr const char* FACE_1 = "3.1415927";
+
+struct Rect {
+  int left, top, right, bottom;
+};
+
+// A node spot's rectangle (face pixels) on a 1024 x 768 screen facing its face.
+Rect on_screen(int x, int y, int w, int h) {
+  auto across = [](int u) { return int(std::lround(512 + (u - 512) * FACE_SCALE)); };
+  auto down = [](int v) { return int(std::lround(384 + (v - 512) * FACE_SCALE)); };
+  return {across(x), down(y), across(x + w), down(y + h)};
+}
+
+// A zoom spot's rectangle, as the ledger close-up is drawn at 1024 x 768.
+Rect zoom_on_screen(int x, int y, int w, int h) {
+  return {int(1.28 * x), int(1.28 * (y + 64)), int(1.28 * (x + w)), int(1.28 * (y + h + 64))};
+}
+
+// The share of a rectangle's pixels whose colour is found nowhere near in the `beside` rectangles:
+// the wall's stones, mortar and light all occur beside a spot, a thing drawn in it does not.
+double share_unlike(const Image& image, const Rect& inside, const std::vector<Rect>& beside) {
+  constexpr int CELLS = 16;  // per channel
+  std::vector<bool> seen(CELLS * CELLS * CELLS);
+  auto cell = [](int r, int g, int b) { return (r * CELLS + g) * CELLS + b; };
+  for (const Rect& area : beside) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
+        const auto p = image.at(uint32_t(x), uint32_t(y));
+        const int r = p[0] / CELLS, g = p[1] / CELLS, b = p[2] / CELLS;
+        for (int i = std::max(r - 1, 0); i <= std::min(r + 1, CELLS - 1); ++i) {
+          for (int j = std::max(g - 1, 0); j <= std::min(g + 1, CELLS - 1); ++j) {
+            for (int k = std::max(b - 1, 0); k <= std::min(b + 1, CELLS - 1); ++k) seen[size_t(cell(i, j, k))] = true;
+          }
+        }
+      }
+    }
+  }
+  size_t unlike = 0, all = 0;
+  for (int y = inside.top; y < inside.bottom; ++y) {
+    for (int x = inside.left; x < inside.right; ++x, ++all) {
+      const auto p = image.at(uint32_t(x), uint32_t(y));
+      unlike += !seen[size_t(cell(p[0] / CELLS, p[1] / CELLS, p[2] / CELLS))];
+    }
+  }
+  return double(unlike) / double(all);
+}
+
+// Strips 20 pixels wide left and right of a rectangle, or above and below it.
+std::vector<Rect> sides(const Rect& r) {
+  return {{r.left - 20, r.top, r.left, r.bottom}, {r.right, r.top, r.right + 20, r.bottom}};
+}
+std::vector<Rect> ends(const Rect& r) {
+  return {{r.left, r.top - 20, r.right, r.top}, {r.left, r.bottom, r.right, r.bottom + 20}};
+}
+
+TEST_F(SampleLook, EachThingToFindStandsOutFromTheWallOrWoodBesideIt) {
+  struct Find {
+    const char* name;
+    std::string exec;
+    const char* yaw;  // empty in the close-up
+    Rect spot;
+    std::vector<Rect> beside;
+  };
+  const Rect tube = on_screen(440, 380, 144, 200), shelf = on_screen(380, 590, 264, 120);
+  const Rect flask = on_screen(160, 600, 160, 120), key = zoom_on_screen(716, 120, 80, 240);
+  const std::vector<Find> finds = {
+      {"speaking_tube", TO_HALL, FACE_2, tube, sides(tube)},
+      {"tinder_shelf", TO_HALL, FACE_2, shelf, sides(shelf)},
+      {"oil_corner", TO_DESK, FACE_1, flask, sides(flask)},
+      {"pressed_key", TO_DESK + "qrSwitch(2002, 'desk_ledger') ", "", key, ends(key)},
+  };
+  for (const Find& find : finds) {
+    SCOPED_TRACE(find.name);
+    write_settings(FREE_POINTER);
+    const testing::ProcessResult r = run(WIDE_VIEW + find.exec, false, "1024x768", settle(find.yaw, 800, 180), {}, 5);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Image shot = read_png(path("shot"));
+    ASSERT_EQ(shot.width, 1024u) << r.err;
+    EXPECT_GT(share_unlike(shot, find.spot, find.beside), 0.1);
+  }
+}
+
+// What the pointer draws where it rests: the pixels that change when it comes there, as offsets
+// from its hot spot.
+using Mask = std::set<std::pair<int, int>>;
+
+Mask pointer_mask(const Image& with, const Image& without, int x, int y) {
+  Mask mask;
+  for (int dy = -48; dy < 48; ++dy) {
+    for (int dx = -48; dx < 48; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= int(with.width) || py >= int(with.height)) continue;
+      if (differs(with, without, px, py)) mask.insert({dx, dy});
+    }
+  }
+  return mask;
+}
+
+// Pixels two masks share, as a share of the pixels of either.
+double overlap(const Mask& a, const Mask& b) {
+  size_t both = 0;
+  for (const auto& p : a) both += b.count(p);
+  return double(both) / double(a.size() + b.size() - both);
+}
+
+TEST_F(SampleLook, ThePointerSaysWhatASpotIs) {
+  enum class Kind { Wall, Look, Take, Walk };
+  struct Rest {
+    const char* name;
+    int x, y;
+    Kind kind;
+  };
+  struct Place {
+    std::string exec;
+    const char* yaw;
+    std::vector<Rest> rests;
+    std::pair<int, int> park;  // away from all the rests, over no spot
+  };
+  auto face = [](int u, int v) {
+    return std::pair{int(std::lround(512 + (u - 512) * FACE_SCALE)), int(std::lround(384 + (v - 512) * FACE_SCALE))};
+  };
+  const auto [tube_x, tube_y] = face(446, 386);
+  const auto [shelf_x, shelf_y] = face(622, 612);
+  const auto [hall_park_x, hall_park_y] = face(686, 323);
+  const auto [hall_x, hall_y] = face(250, 420);
+  const auto [hall2_x, hall2_y] = face(800, 420);
+  const auto [flask_x, flask_y] = face(224, 640);
+  const auto [desk_x, desk_y] = face(820, 420);
+  const auto [desk_park_x, desk_park_y] = face(512, 342);
+  // Over dark wood or stone only: a light pointer barely changes the ledger's pale pages.
+  const std::vector<Place> places = {
+      {TO_HALL,
+       FACE_2,
+       {{"tube", tube_x, tube_y, Kind::Look},
+        {"shelf", shelf_x, shelf_y, Kind::Take},
+        {"wall", hall_x, hall_y, Kind::Wall},
+        {"wall2", hall2_x, hall2_y, Kind::Wall}},
+       {hall_park_x, hall_park_y}},
+      {TO_DESK,
+       FACE_1,
+       {{"flask", flask_x, flask_y, Kind::Take}, {"wall", desk_x, desk_y, Kind::Wall}},
+       {desk_park_x, desk_park_y}},
+      {TO_DESK + "qrSwitch(2002, 'desk_ledger') ",
+       "",
+       {{"key", 990, 250, Kind::Take}, {"wood", 40, 300, Kind::Wall}, {"away", 512, 670, Kind::Walk}},
+       {512, 20}},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.exec);
+    // The pointer rests on each place in turn, then where it was parked at first.
+    const auto [park_x, park_y] = place.park;
+    std::string input = settle(place.yaw, park_x, park_y);
+    std::vector<std::pair<std::string, int>> snaps;
+    int frame = 4;
+    for (const Rest& rest : place.rests) {
+      input += std::to_string(frame) + ":move:" + std::to_string(rest.x) + "," + std::to_string(rest.y) + ";";
+      snaps.emplace_back(rest.name, frame + 1);
+      frame += 2;
+    }
+    input += std::to_string(frame) + ":move:" + std::to_string(park_x) + "," + std::to_string(park_y);
+    snaps.emplace_back("away_from_all", frame + 1);
+    write_settings(FREE_POINTER);
+    const testing::ProcessResult r = run(WIDE_VIEW + place.exec, false, "1024x768", input, snaps, frame + 2);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Image without = read_png(path("away_from_all"));
+    ASSERT_EQ(without.width, 1024u) << r.err;
+    std::vector<Mask> masks;
+    for (const Rest& rest : place.rests) {
+      SCOPED_TRACE(rest.name);
+      masks.push_back(pointer_mask(read_png(path(rest.name)), without, rest.x, rest.y));
+      ASSERT_GT(masks.back().size(), 150u);
+      // The look pointer picks with its tip, up and left of all of it; the others with their middle.
+      const auto [left, right] = std::minmax_element(masks.back().begin(), masks.back().end());
+      int top = 1 << 30, bottom = -top;
+      for (const auto& p : masks.back()) top = std::min(top, p.second), bottom = std::max(bottom, p.second);
+      if (rest.kind == Kind::Look) {
+        EXPECT_NEAR(left->first, 0, 3);
+        EXPECT_NEAR(top, 0, 3);
+      } else {
+        EXPECT_NEAR((left->first + right->first) / 2.0, 0, 3);
+        EXPECT_NEAR((top + bottom) / 2.0, 0, 3);
+      }
+    }
+    for (size_t i = 0; i < masks.size(); ++i) {
+      for (size_t j = i + 1; j < masks.size(); ++j) {
+        SCOPED_TRACE(std::string(place.rests[i].name) + " and " + place.rests[j].name);
+        if (place.rests[i].kind == place.rests[j].kind) {
+          EXPECT_GT(overlap(masks[i], masks[j]), 0.7);
+        } else {
+          EXPECT_LT(overlap(masks[i], masks[j]), 0.5);
+        }
+      }
+    }
+  }
+}
+
+// The share of a rectangle's pixels that differ clearly between two pictures.
+double share_changed(const Image& a, const Image& b, const Rect& r) {
+  size_t changed = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) changed += differs(a, b, x, y);
+  }
+  return double(changed) / double((r.right - r.left) * (r.bottom - r.top));
+}
+
+TEST_F(SampleLook, TheFilledLampBurnsBrighterAndASaveKeepsIt) {
+  // At the desk with the flask: the oil from the bag onto the lamp, then a quick save; the pointer
+  // rests away from the lamp whenever a picture is taken.
+  const auto [lamp_x, lamp_y] =
+      std::pair{int(std::lround(512 + 188 * FACE_SCALE)), int(std::lround(384 + 48 * FACE_SCALE))};
+  const std::string input = settle(FACE_1, 400, 200) +
+                            "5:rclick:512,384;8:click:160,96;9:rclick:400,200;11:click:" + std::to_string(lamp_x) +
+                            "," + std::to_string(lamp_y) + ";13:move:400,200;15:key:F5";
+  write_settings(FREE_POINTER);
+  const testing::ProcessResult filled =
+      run(WIDE_VIEW + TO_DESK + "take_flask()", false, "1024x768", input, {{"before", 5}, {"after", 15}}, 17);
+  ASSERT_EQ(filled.exit_code, 0) << filled.err;
+  ASSERT_NE(filled.err.find("lua: fill_lamp()"), std::string::npos) << filled.err;
+  ASSERT_NE(filled.err.find("feedback: Game saved"), std::string::npos) << filled.err;
+
+  // A new run, the save loaded.
+  const testing::ProcessResult loaded =
+      run(WIDE_VIEW + "print(__quick_load())", false, "1024x768", settle(FACE_1, 400, 200), {{"loaded", 5}}, 6);
+  ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
+  ASSERT_NE(loaded.err.find("feedback: Game loaded"), std::string::npos) << loaded.err;
+
+  const Image before = read_png(path("before")), after = read_png(path("after")), again = read_png(path("loaded"));
+  for (const Image* image : {&before, &after, &again}) ASSERT_EQ(image->width, 1024u);
+  const Rect lamp = on_screen(660, 490, 80, 150);
+  EXPECT_GT(share_changed(before, after, lamp), 0.25);
+  EXPECT_LT(share_changed(after, again, lamp), 0.02);
 }
 
 }  // namespace

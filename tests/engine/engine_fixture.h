@@ -80,7 +80,7 @@ class EngineTest : public LuaScriptTest {
   void use_fake_clock(Clock::duration step = {}) {
     FakeClock::now = Clock::now();
     FakeClock::step = step;
-    engine().clock_now = &FakeClock::read;
+    engine().clock.read_from(&FakeClock::read);
     engine().frame_clock = engine().timer_clock = FakeClock::now;
   }
 

@@ -212,15 +212,16 @@ TEST_F(SampleScript, MenuPicturesAreInGameResAtTheirSizes) {
 }
 
 TEST_F(SampleScript, PointersAreDrawnForTheHotSpotsTheyArePlacedBy) {
-  // The engine draws a pointer 8 units up-left of the mouse for the menu and choice-list slots,
-  // 32 for the slideshow arrows: an arrow's tip, a ring's centre, a shape's centre sits there.
+  // The engine draws a pointer 8 units up-left of the mouse for the menu, choice-list and look
+  // slots, 24 for the take and walk slots and 32 for the slideshow arrows: an arrow's tip, a ring's
+  // centre, a shape's centre sits there.
   struct Case {
     int kind;
     float hot_spot;
     bool tip;
   };
-  const std::vector<Case> cases = {{3005, 8, true}, {22, 8, false}, {3, 32, false},
-                                   {4, 32, false},  {5, 32, false}, {6, 32, false}};
+  const std::vector<Case> cases = {{3005, 8, true}, {22, 8, false}, {23, 8, true},  {32, 24, false}, {24, 24, false},
+                                   {3, 32, false},  {4, 32, false}, {5, 32, false}, {6, 32, false}};
   std::map<int, std::string> files;
   for (const Call* c : calls_of("qrCursor")) files[std::stoi(c->args.at(0))] = c->args.at(1);
   EXPECT_EQ(files.size(), cases.size());

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "allocation_probe.h"
-#include "cmyk_jpeg_writer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,7 +57,7 @@ TEST(JpegDecoder, ColourAndGreyRoundTripWithinTolerance) {
 // Start-of-frame height and width sit 5 and 7 bytes after the SOF0 marker.
 std::vector<uint8_t> with_frame_size(std::vector<uint8_t> jpeg, uint16_t w, uint16_t h) {
   for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
-    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC9)) {
       jpeg[i + 5] = h >> 8;
       jpeg[i + 6] = h & 0xFF;
       jpeg[i + 7] = w >> 8;
@@ -66,7 +65,7 @@ std::vector<uint8_t> with_frame_size(std::vector<uint8_t> jpeg, uint16_t w, uint
       return jpeg;
     }
   }
-  ADD_FAILURE() << "no SOF0 marker";
+  ADD_FAILURE() << "no SOF0 or SOF9 marker";
   return jpeg;
 }
 
@@ -137,6 +136,30 @@ TEST(JpegDecoder, HugeFrameRefusedBeforeAllocating) {
   EXPECT_EQ(size->width, 1024u);
 }
 
+// Arithmetic coding packs a flat picture of any size into a couple of hundred bytes, far below the
+// byte floor that catches Huffman-coded bombs; only the picture limit bounds those frames.
+TEST(JpegDecoder, ArithmeticCodedFramesLoadBelowTheHuffmanFloor) {
+  constexpr uint32_t SIDE = 2048;
+  const pw::RgbaPicture flat{std::vector<uint8_t>(size_t{SIDE} * SIDE * 4, 128), SIDE, SIDE};
+  for (const bool grey : {false, true}) {
+    SCOPED_TRACE(grey ? "grey" : "colour");
+    const auto jpeg = *pw::encode_jpeg(flat, {75, grey, true});
+    EXPECT_LT(jpeg.size(), size_t{SIDE / 8} * (SIDE / 8) / 32);
+    const auto pic = decode_jpeg(jpeg);
+    ASSERT_TRUE(pic) << pic.error().full() << " (" << jpeg.size() << " bytes)";
+    EXPECT_EQ(pic->width, SIDE);
+    EXPECT_TRUE(pic->warning.empty()) << pic->warning;
+    EXPECT_NEAR(pic->rgba[size_t{SIDE} * SIDE * 2 + 4], 128, 1);
+
+    EXPECT_FALSE(decode_jpeg(with_frame_size(jpeg, 65000, 65000)).ok());
+  }
+  // The same few hundred bytes in Huffman coding, claiming 11000 x 11000, stay refused.
+  const pw::RgbaPicture small{std::vector<uint8_t>(size_t{64} * 64 * 4, 90), 64, 64};
+  const auto bomb = decode_jpeg(with_frame_size(*pw::encode_jpeg(small, {90, false}), 11000, 11000));
+  ASSERT_FALSE(bomb.ok());
+  EXPECT_NE(bomb.error().full().find("truncated"), std::string::npos) << bomb.error().full();
+}
+
 TEST(JpegDecoder, SidesAboveTheGpuLimitRefusedBeforeDecoding) {
   const auto jpeg = *pw::encode_jpeg(gradient(64, 32, false));
   testing::reset_largest_allocation();
@@ -179,7 +202,7 @@ TEST(JpegDecoder, CmykSamplesReadByTheAdobeSegment) {
         }
       }
     }
-    const auto pic = decode_image(AssetKind::Jpg, testing::encode_cmyk_jpeg(samples, 32, 8, adobe));
+    const auto pic = decode_image(AssetKind::Jpg, pw::encode_cmyk_jpeg(samples, 32, 8, adobe));
     ASSERT_TRUE(pic) << pic.error().full();
     for (size_t k = 0; k < 4; ++k) {
       const uint8_t* px = &pic->rgba[(4 * 32 + k * 8 + 4) * 4];

@@ -89,6 +89,36 @@ TEST(SettingsFile, ReadingRules) {
   EXPECT_EQ(parsed("width 5 WIDTH 6").WIDTH, 6);
 }
 
+// Values that would hide every caption or stop the camera for the whole game read as the default.
+TEST(SettingsFile, ValuesThatMakeTheGameUnusableReadAsTheDefault) {
+  const struct {
+    const char* text;
+    int32_t cam_speed;
+    int32_t txt_speed;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {"TXT_SPEED 0", 50, 50, "TXT_SPEED 0 is below 1; using 50"},
+      {"TXT_SPEED -20", 50, 50, "TXT_SPEED -20 is below 1; using 50"},
+      {"CAM_SPEED 0", 50, 50, "CAM_SPEED 0 is below 1; using 50"},
+      {"CAM_SPEED -2147483648", 50, 50, "CAM_SPEED -2147483648 is below 1; using 50"},
+      {"CAM_SPEED 1 TXT_SPEED 1", 1, 1, ""},
+      {"CAM_SPEED 75 TXT_SPEED 2147483647", 75, 2147483647, ""},
+      {"TXT_SPEED 0 TXT_SPEED 25", 50, 25, "TXT_SPEED 0 is below 1; using 50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::LogCapture capture("warn");
+    const Settings s = parsed(c.text);
+    EXPECT_EQ(s.CAM_SPEED, c.cam_speed);
+    EXPECT_EQ(s.TXT_SPEED, c.txt_speed);
+    if (*c.warning) {
+      EXPECT_EQ(capture.lines(), std::vector<std::string>{std::string("WARN quorin::engine settings: ") + c.warning});
+    } else {
+      EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    }
+  }
+}
+
 TEST(SettingsFile, LineEndsAndByteOrderMark) {
   const Settings crlf = parsed("WIDTH 800\r\nHEIGHT 600\r\nVIEW FULL\r\n");
   EXPECT_EQ(crlf.WIDTH, 800);

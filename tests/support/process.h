@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,6 +25,9 @@ struct ProcessOptions {
   std::map<std::string, std::optional<std::string>> env;
   std::string cwd;  // empty: the current folder
   std::chrono::milliseconds timeout{60000};
+  // Once the child's standard error holds this text, `signal` is sent to it, once (empty: never).
+  std::string signal_after;
+  int signal = SIGTERM;
 };
 
 // In sanitizer builds the child never unloads a library (tests/support/keep_loaded.c), so that leaks

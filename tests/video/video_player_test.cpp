@@ -222,6 +222,20 @@ TEST(PollVideoFrame, AStallSkipsToTheNewestDueFrameThenTheFilmEnds) {
   EXPECT_TRUE(player->ended);
 }
 
+TEST(PollVideoFrame, WaitingForLateFramesEveryPollGivesTheFrameDueAndTheEndWithTheLast) {
+  // Polled at once after the start: whatever the thread has decoded by then, the poll waits for it.
+  auto player = start_video(clip(3, {.width = 32, .height = 16, .fps_numerator = 10}));
+  ASSERT_TRUE(player);
+  for (std::uint64_t n = 0; n < 3; ++n) {
+    const auto frame = poll_video_frame(*player, at(n * 0.1), LateFrames::Wait);
+    ASSERT_TRUE(frame) << n;
+    EXPECT_EQ(frame->number, n);
+    EXPECT_EQ(player->ended, n == 2) << n;
+  }
+  EXPECT_FALSE(poll_video_frame(*player, at(1.0), LateFrames::Wait));
+  EXPECT_TRUE(player->ended);
+}
+
 TEST(PollVideoFrame, OnlyThePictureRegionIsShown) {
   tw::ClipSpec spec{.width = 40, .height = 20, .pic_x = 8, .pic_y = 6, .frames = 2, .outside = RED};
   const tw::Rgb colours[] = {BLUE};

@@ -30,10 +30,17 @@ std::vector<uint8_t> encode_tga(const RgbaPicture& picture, const TgaFormat& for
 
 struct JpegFormat {
   int quality = 90;
-  bool grey = false;  // a one-component JPEG
+  bool grey = false;        // a one-component JPEG
+  bool arithmetic = false;  // arithmetic coding in place of Huffman coding
 };
 
-// None when libturbojpeg refuses the picture.
+// None when libturbojpeg refuses the picture. The alpha channel is dropped.
 std::optional<std::vector<uint8_t>> encode_jpeg(const RgbaPicture& picture, const JpegFormat& format = {});
+
+// A CMYK JPEG stored without a colour transform, as Photoshop (Adobe segment, inverted samples) or
+// a plain writer (no segment, samples as ink) leaves them. `samples` holds width * height * 4
+// bytes, written as they are, at quality 100.
+std::vector<uint8_t> encode_cmyk_jpeg(std::span<const uint8_t> samples, uint32_t width, uint32_t height,
+                                      bool adobe_segment);
 
 }  // namespace quorin::picture_writer

@@ -5,6 +5,7 @@
 #include "engine/state/engine.h"
 #include "platform/quit_peek.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -22,6 +23,11 @@ void quit_hook(lua_State* L, lua_Debug* ar);
 // set slows every script instruction by a fifth, so a thread only arms it now and then: a look for
 // the quit then costs one SDL pump per QUIT_CHECK_PERIOD, and nothing in between.
 class QuitWatch {
+  // Small, as one instruction may copy megabytes; a clock read each step costs a closing script
+  // little for the one second it may still run.
+  static constexpr int GRACE_STEP = 16;
+  static_assert(QUIT_GRACE_INSTRUCTIONS % GRACE_STEP == 0);
+
  public:
   explicit QuitWatch(std::weak_ptr<Engine> engine) : engine_(std::move(engine)) {}
   QuitWatch(const QuitWatch&) = delete;
@@ -55,6 +61,22 @@ class QuitWatch {
 
   std::shared_ptr<Engine> engine() const { return engine_.lock(); }
 
+  // Opens the grace: the script may go on for QUIT_GRACE_INSTRUCTIONS or QUIT_GRACE_TIME, whichever
+  // ends first, looked at every GRACE_STEP instructions.
+  void start_grace(lua_State* main, lua_State* running) {
+    grace_started = true;
+    grace_left_ = QUIT_GRACE_INSTRUCTIONS;
+    grace_end_ = std::chrono::steady_clock::now() + QUIT_GRACE_TIME;
+    set_hook(main, LUA_MASKCOUNT, GRACE_STEP, false);
+    if (running != main) set_hook(running, LUA_MASKCOUNT, GRACE_STEP, false);
+  }
+
+  // Called by the hook once a grace step has run; answers whether the grace goes on.
+  bool grace_goes_on() {
+    grace_left_ -= GRACE_STEP;
+    return grace_left_ > 0 && std::chrono::steady_clock::now() < grace_end_;
+  }
+
   bool grace_started = false;  // a quit was seen while a script ran: it has its grace
   bool stopping = false;
 
@@ -72,6 +94,8 @@ class QuitWatch {
   std::condition_variable wake_;
   bool closing_ = false;
   bool arming_on_ = true;
+  int grace_left_ = 0;
+  std::chrono::steady_clock::time_point grace_end_;
   std::thread arming_;
 };
 
@@ -98,6 +122,7 @@ Verdict look_for_quit(lua_State* L) noexcept {
   QuitWatch* watch = find_watch(L);
   if (watch == nullptr) return Verdict::Go;
   if (watch->stopping) return Verdict::Stop;
+  if (watch->grace_started && watch->grace_goes_on()) return Verdict::Go;
   try {
     const std::shared_ptr<Engine> engine = watch->engine();
     if (!engine) {
@@ -112,10 +137,7 @@ Verdict look_for_quit(lua_State* L) noexcept {
     }
     if (!watch->grace_started) {
       // A script that returns soon lets the loop take the quit after the input queued before it.
-      // Counted in instructions, not time, so such a script always may.
-      watch->grace_started = true;
-      watch->set_hook(main, LUA_MASKCOUNT, QUIT_GRACE_INSTRUCTIONS, false);
-      if (L != main) watch->set_hook(L, LUA_MASKCOUNT, QUIT_GRACE_INSTRUCTIONS, false);
+      watch->start_grace(main, L);
       return Verdict::Go;
     }
     if (!taken) quit_on_request(*engine);

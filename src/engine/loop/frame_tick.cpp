@@ -146,8 +146,10 @@ CursorPos grab_centre(const gfx::FrameBuilder& frame) {
 }
 
 void frame_tick(Engine& engine) {
+  engine.clock.step_frame();
+  engine.audio->step_frame();
   const Clock::time_point now = engine.clock_now();
-  const double elapsed = engine.launch_options.fixed_frame_step()
+  const double elapsed = engine.clock.follows_frames()
                              ? 1.0 / STEPS_PER_SECOND
                              : std::chrono::duration<double>(now - engine.frame_clock).count();
   engine.frame_step = frame_step_for(elapsed, engine.settings.frame_step_factor);
@@ -160,15 +162,19 @@ void frame_tick(Engine& engine) {
   // Read back now: this frame's input may draw other frames (captures, nested ticks of a wait)
   // before its screenshots are written.
   std::optional<gfx::ReadbackImage> picture;
-  if (screenshot_due(engine.launch_options, engine.frame_counter + 1)) {
-    picture = gfx::read_back_frame(engine.renderer);
-  }
+  const uint32_t drawn_as = engine.frame_counter + 1;
+  if (screenshot_due(engine.launch_options, drawn_as)) picture = gfx::read_back_frame(engine.renderer);
 
   show_due_subtitle(engine, now);
   run_timers(engine, now);
 
   // Kept local: nested ticks advance the counter while this frame's requests are served.
   const uint32_t frame = ++engine.frame_counter;
+  // A timer's wait ticked frames of its own, so this one took a later number than the one it was
+  // drawn as: its pictures are what the screen shows now, the wait's last frame.
+  if (frame != drawn_as && screenshot_due(engine.launch_options, frame)) {
+    picture = gfx::read_back_frame(engine.renderer);
+  }
 
   for (size_t i = 0; i < engine.launch_options.input_events.size(); ++i) {
     const ScriptedInputEvent event = engine.launch_options.input_events[i];

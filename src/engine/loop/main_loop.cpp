@@ -12,6 +12,7 @@
 #include "engine/state/engine.h"
 #include "engine/state/screen_transitions.h"
 #include "script/lua_call.h"
+#include "script/lua_state.h"
 
 #include <string>
 
@@ -25,6 +26,7 @@ void run_exec(lua_State* L, const std::string& source) {
   const char* message = lua_tostring(L, -1);
   log::error(log::Target::Engine, "--exec: {}", message ? message : "(error object is not a string)");
   lua_pop(L, 1);
+  if (status == LUA_ERRMEM) collect_lua_garbage(L);
 }
 
 }  // namespace

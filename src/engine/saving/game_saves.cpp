@@ -5,6 +5,7 @@
 #include "engine/sound/feedback.h"
 #include "engine/state/engine.h"
 #include "engine/state/screen_transitions.h"
+#include "save/save_check.h"
 #include "save/save_file.h"
 #include "save/save_writer.h"
 
@@ -15,6 +16,10 @@ namespace quorin {
 
 bool save_game(Engine& engine, uint32_t slot, std::string_view label, bool announce) {
   auto data = gather_save_data(engine_save_sources(engine), label);
+  // A script may show a picture by a name no load accepts (a ".." or an absolute path): such a save
+  // is refused now, while the player can still see it was not kept.
+  if (data)
+    if (auto checked = check_save_data(*data, &engine.world); !checked) data = std::move(checked).error();
   if (!data) {
     log::error(log::Target::Engine, "Could not save game: {}", data.error().full());
     if (announce) show_feedback(engine, "Could not save the game");

@@ -4,22 +4,16 @@
 #include "engine/state/screen_transitions.h"
 #include "render/frame_composer.h"
 
-#include <chrono>
-
 namespace quorin {
 
 namespace {
-
-double wall_seconds() {
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
-  return std::chrono::duration<double>(since).count();
-}
 
 // Takes the newest due cutscene frame into the video slot; true once the cutscene has ended.
 bool advance_cutscene(Engine& engine) {
   if (!engine.video_player) return true;
   VideoPlayer& player = *engine.video_player;
-  if (std::optional<VideoFrame> frame = poll_video_frame(player)) {
+  const LateFrames late = engine.clock.follows_frames() ? LateFrames::Wait : LateFrames::Skip;
+  if (std::optional<VideoFrame> frame = poll_video_frame(player, engine.clock_now(), late)) {
     gfx::upload_texture(engine.renderer, gfx::SLOT_VIDEO, {frame->pixels, frame->width, frame->height});
   }
   return player.ended && !player.pending;
@@ -69,7 +63,7 @@ void render_frame(Engine& engine, bool present) {
   state.fx.now = engine.clock_now();
   state.fx.lightning_start = engine.render_fx.lightning_start;
   state.fx.flicker_start = engine.render_fx.flicker_start;
-  state.wall_seconds = wall_seconds();
+  state.wall_seconds = engine.clock.calendar_seconds();
   state.input_locked = engine.engine_flags.input_locked;
   state.waiting = engine.engine_flags.waiting;
   state.motion_enabled = engine.engine_flags.motion_enabled;

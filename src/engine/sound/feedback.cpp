@@ -1,6 +1,7 @@
 #include "engine/sound/feedback.h"
 
 #include "base/log.h"
+#include "base/log_text.h"
 #include "base/unicode.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
@@ -30,8 +31,9 @@ void record_message(MessageHistory& history, std::string_view text) {
 
 void show_feedback(GameState& engine, std::string_view text) {
   // Automated runs read what the player saw from the log; a blank text only clears the caption.
+  // Control bytes are escaped, whole: a NUL from a subtitle file made the log binary to grep.
   if (const std::string line = bars_as_spaces(text); !trim_unicode_whitespace(line).empty()) {
-    log::debug(log::Target::Engine, "feedback: {}", line);
+    log::debug(log::Target::Engine, "feedback: {}", log_text(line, line.size()));
   }
   record_message(engine.message_history, text);
   show_caption(engine.caption_state, text, engine.settings.TXT_SPEED, engine.clock_now());

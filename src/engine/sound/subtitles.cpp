@@ -14,14 +14,34 @@ namespace {
 
 constexpr std::string_view TIME_ARROW = "-->";
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+constexpr std::string_view UTF16LE_BOM = "\xFF\xFE";
+constexpr std::string_view UTF16BE_BOM = "\xFE\xFF";
 
 bool is_ascii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// What Windows editors save as "Unicode", after its mark, in Latin-1: a character beyond it (a
+// surrogate pair too) becomes one '?', as in UTF-8 files. An odd last byte is dropped.
+std::string utf16_to_latin1(std::string_view bytes, bool big_endian) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    const unsigned unit = big_endian ? (first << 8 | second) : (second << 8 | first);
+    if (unit >= 0xDC00 && unit < 0xE000) continue;  // a pair's second half: the first gave its '?'
+    out += unit <= 0xFF ? static_cast<char>(unit) : '?';
+  }
+  return out;
+}
+
 // Subtitle editors mostly save UTF-8, and accented Latin-1 text is almost never valid UTF-8 by chance,
-// so such a file is brought to the game's Latin-1 (a character beyond it becomes '?').
+// so such a file is brought to the game's Latin-1 (a character beyond it becomes '?'). UTF-16 is
+// known only by its mark.
 std::string subtitle_text(std::string_view bytes) {
+  if (bytes.starts_with(UTF16LE_BOM) || bytes.starts_with(UTF16BE_BOM))
+    return latin1_to_string(utf16_to_latin1(bytes.substr(2), bytes.starts_with(UTF16BE_BOM)));
   if (bytes.starts_with(UTF8_BOM)) bytes.remove_prefix(UTF8_BOM.size());
   if (!is_ascii(bytes) && is_valid_utf8(bytes)) return latin1_to_string(string_to_latin1(bytes));
   return latin1_to_string(bytes);

@@ -1,9 +1,9 @@
 // Subtitle files and the cues they hold.
 //
 // A file is Latin-1 text, or UTF-8 when it is valid UTF-8 and not plain ASCII (a leading byte-order
-// mark is skipped), in blocks split at "\n\n"; CR LF and a lone CR end lines as LF does. In each
-// block the first line holding "-->" gives the start and end times; the lines after it, joined with
-// single spaces, are the cue's text. Blocks without a readable time line are skipped.
+// mark is skipped), or UTF-16 of either byte order when it starts with that mark, in blocks split at "\n\n"; CR LF and
+// a lone CR end lines as LF does. In each block the first line holding "-->" gives the start and end times; the lines
+// after it, joined with single spaces, are the cue's text. Blocks without a readable time line are skipped.
 #pragma once
 
 #include "engine/state/subtitle_cues.h"

@@ -13,8 +13,8 @@ void release_now(T& member) {
   T gone = std::move(member);
 }
 
-GameState initial_game_state(Settings settings) {
-  GameState state;
+GameState initial_game_state(Settings settings, ClockPace pace) {
+  GameState state(pace);
   state.settings = std::move(settings);
   state.world = world_new();
   return state;
@@ -23,14 +23,14 @@ GameState initial_game_state(Settings settings) {
 }  // namespace
 
 Engine::Engine(EngineParts parts)
-    : GameState(initial_game_state(std::move(parts.settings))),
+    : GameState(initial_game_state(std::move(parts.settings), clock_pace_for(parts.launch_options))),
       lua(std::move(parts.lua)),
       game_folder(std::move(parts.game_folder)),
       settings_folder(std::move(parts.settings_folder)),
       archive(game_folder),
       renderer(std::move(parts.renderer)),
       platform(std::move(parts.platform)),
-      audio(audio::start_audio()),
+      audio(audio::start_audio(clock.follows_frames() ? audio::OutputPace::Frames : audio::OutputPace::RealTime)),
       sky_dome(render::build_sky_dome()),
       launch_options(std::move(parts.launch_options)) {}
 

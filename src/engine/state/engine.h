@@ -68,18 +68,18 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   std::unique_ptr<WorkerPool> picture_workers;  // started by the first view switch
   Platform platform;
   std::unique_ptr<audio::AudioOutput> audio;
-  RenderFx render_fx;
+  RenderFx render_fx{clock_now(), clock_now()};
   std::string font_name;
   std::optional<DecodedPicture> startup_font;  // what qrInit loaded, for games that never call qrFont
   std::optional<VideoPlayer> video_player;
   std::vector<render::SkyVertex> sky_dome;
   render::AmbienceBlend ambience_blend;
   ui::HistoryLayout history_layout;
-  Clock::time_point frame_clock = Clock::now();
-  Clock::time_point timer_clock = Clock::now();
+  Clock::time_point frame_clock = clock_now();
+  Clock::time_point timer_clock = clock_now();
   LaunchOptions launch_options;
   uint64_t autosave_room = 0;  // 0: no autosave yet
-  Clock::time_point autosave_time = Clock::now();
+  Clock::time_point autosave_time = clock_now();
   CursorPos cursor_pos;
   bool mouse_grabbed = false;
   float frame_step = 1.0f;  // sixtieths of a second

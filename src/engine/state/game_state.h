@@ -9,6 +9,7 @@
 #include "engine/state/menu_state.h"
 #include "engine/state/message_history.h"
 #include "engine/state/prompt_state.h"
+#include "engine/state/run_clock.h"
 #include "engine/state/screen_stack.h"
 #include "engine/state/subtitle_cues.h"
 #include "options/settings.h"
@@ -17,7 +18,6 @@
 #include "world/world.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 
 namespace quorin {
@@ -40,15 +40,18 @@ struct CursorPos {
   float y = 0.0f;
 };
 
-using Clock = std::chrono::steady_clock;
-
 struct GameState {
+  explicit GameState(ClockPace pace = ClockPace::Real) : clock(pace) {}
+
+  // Every clock reading of the game goes through here; first, so that the blocks below start their
+  // own clocks from it.
+  RunClock clock;
   Settings settings;
   World world;
   EngineFlags engine_flags;
   render::CameraState camera;
   FadeState fade_state;
-  CaptionState caption_state{{}, Clock::now()};  // its clock starts with the engine
+  CaptionState caption_state{{}, clock.now()};  // its clock starts with the engine
   PromptState prompt_state;
   JournalState journal_state;
   HintState hint_state;
@@ -59,9 +62,8 @@ struct GameState {
   uint32_t cursor_code = CURSOR_DEFAULT;
   render::CursorState cursor_state = render::CURSOR_STATE_PLAIN;
   std::array<int32_t, 3> ambience_ids = {311, 311, 311};
-  // Every clock reading of the loop, the frame tick and the waits goes through here, so that tests
-  // can drive time by hand.
-  Clock::time_point (*clock_now)() = &Clock::now;
+
+  Clock::time_point clock_now() const { return clock.now(); }
 };
 
 }  // namespace quorin

@@ -137,20 +137,29 @@ TEST_F(QuitTest, AScriptThatNeverReturnsIsEndedByAQuit) {
       {"plain loop", "while true do end"},
       {"loop that catches the error", "while true do pcall(function() while true do end end) end"},
       {"loop of waits that return at once", "while true do qrSleep(0) end"},
+      // Each step takes long enough that the grace in instructions alone would last minutes.
+      {"loop of megabyte strings", "while true do local s = string.rep('x', 1e6) end"},
+      {"string growing by concatenation", "local s = 'x' while true do s = s .. 'x' end"},
   };
+  const struct {
+    const char* what;
+    void (*push)();
+  } quits[] = {{"window close", push_window_close}, {"SIGTERM", push_sdl_quit}};
   for (const auto& c : loops) {
-    start({});
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    run("qrSet(1016, 60)");
-    push_sdl_quit();
-    testing::LogCapture log("warn");
-    const std::string error = run_stoppable(c.loop);
-    EXPECT_NE(error.find("the game is closing"), std::string::npos) << c.what << ": " << error;
-    EXPECT_TRUE(engine().engine_flags.quit_requested) << c.what;
-    EXPECT_NE(cfg_text().find("CAM_SPEED 60\n"), std::string::npos) << c.what;
-    EXPECT_TRUE(log.contains_fragment("WARN quorin::script lua: the game is closing; stopping the script at "))
-        << c.what;
-    std::filesystem::remove(cfg());
+    for (const auto& quit : quits) {
+      SCOPED_TRACE(std::string(c.what) + " after a " + quit.what);
+      start({});
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+      run("qrSet(1016, 60)");
+      quit.push();
+      testing::LogCapture log("warn");
+      const std::string error = run_stoppable(c.loop);
+      EXPECT_NE(error.find("the game is closing"), std::string::npos) << error;
+      EXPECT_TRUE(engine().engine_flags.quit_requested);
+      EXPECT_NE(cfg_text().find("CAM_SPEED 60\n"), std::string::npos);
+      EXPECT_TRUE(log.contains_fragment("WARN quorin::script lua: the game is closing; stopping the script at "));
+      std::filesystem::remove(cfg());
+    }
   }
 }
 

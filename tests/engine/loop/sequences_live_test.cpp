@@ -291,7 +291,7 @@ TEST_F(CutsceneTest, AFilmStartedDuringAFilmEndsBothAndTheGameComesBack) {
   guarded_engine = &engine();
   guard_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   guard_fired = false;
-  engine().clock_now = &guarded_clock;
+  engine().clock.read_from(&guarded_clock);
   run("qrCutscene('film.ogv') first_done = true");
   guarded_engine = nullptr;
   EXPECT_FALSE(guard_fired);

@@ -301,6 +301,42 @@ TEST_F(SaveTest, QuickSaveWritesTheQuickSlotAndSaysHowItWent) {
   EXPECT_TRUE(engine_lines(log, "ERROR")[0].starts_with("Could not save game: "));
 }
 
+// A script may show pictures by names that leave the game folder; a load refuses such names, so the
+// save holding them is refused as it is made, and the slot keeps the last save that loads.
+TEST_F(SaveTest, ASaveNoLoadWouldAcceptIsNeverReportedSaved) {
+  save(1, "good");
+  const std::string good = slot_text(1);
+  struct Case {
+    const char* script;  // sets the name
+    const char* undo;    // puts a name a load accepts back
+    const char* named;   // in the logged error
+  };
+  const Case cases[] = {
+      {"qrBind(2001, 'hall_stair') qrTexture(1, '../game/n_1.tga')", "qrTexture(1, 'n_1.tga')", "../game/n_1.tga"},
+      {"qrBind(2001, 'hall_stair') qrTexture(4, '/tmp/n_4.jpg')", "qrTexture(4, 'n_4.jpg')", "/tmp/n_4.jpg"},
+      {"qrFont('../fonts/big.tga')", "qrFont('big.tga')", "../fonts/big.tga"},
+      {"qrBind(2005, 'coin') qrInventorySet('sub/../../coin.tga', 'Coin', '', '')",
+       "qrInventorySet('coin.tga', 'Coin', '', '')", "sub/../../coin.tga"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    run(c.script);
+    testing::LogCapture log;
+    EXPECT_FALSE(save_game(engine(), 1, "bad", true));
+    EXPECT_TRUE(settle_saves(engine()));
+    EXPECT_EQ(feedback(), "Could not save the game");
+    const auto errors = engine_lines(log, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("Could not save game: ")) << errors[0];
+    EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+    EXPECT_EQ(slot_text(1), good);
+
+    run(c.undo);
+    save(2, "mended");
+    EXPECT_TRUE(load_game(engine(), 2));
+  }
+}
+
 // The frame never waits for the disk, and nothing that reads the slots misses a save in flight.
 TEST_F(SaveTest, SavesInFlightAreWaitedForBeforeAnythingReadsTheSlots) {
   HeldWrites held;

@@ -16,6 +16,8 @@ TEST_F(FeedbackLogTest, EveryShownLineIsLoggedAsThePlayerSeesIt) {
       {"qrFeedback('two|lines')", {"feedback: two lines"}},
       {"qrFeedback('\\233t\\233')", {"feedback: \xC3\xA9t\xC3\xA9"}},  // Latin-1 from the script
       {"qrFeedback('same') qrFeedback('same')", {"feedback: same", "feedback: same"}},
+      // Control bytes, as a subtitle file may hold them, never reach the log raw.
+      {"qrFeedback('nul\\0 bell\\7 tab\\t end')", {"feedback: nul\\x00 bell\\x07 tab\\x09 end"}},
       {"qrFeedback('') qrFeedback('   ') qrFeedback('|')", {}},
   };
   for (const Case& c : cases) {
@@ -23,7 +25,9 @@ TEST_F(FeedbackLogTest, EveryShownLineIsLoggedAsThePlayerSeesIt) {
     run(c.call);
     EXPECT_EQ(engine_lines(log, "DEBUG"), c.logged) << c.call;
   }
-  EXPECT_EQ(engine().message_history, (MessageHistory{"A locked door.", "two lines", "\xC3\xA9t\xC3\xA9", "same"}));
+  // The history keeps the text as shown.
+  EXPECT_EQ(engine().message_history, (MessageHistory{"A locked door.", "two lines", "\xC3\xA9t\xC3\xA9", "same",
+                                                      std::string("nul\0 bell\a tab\t end", 19)}));
 }
 
 }  // namespace

@@ -6,10 +6,22 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorin {
 namespace {
+
+// `text` as UTF-16 of the given byte order, after its byte-order mark.
+std::string utf16(std::u16string_view text, bool big_endian) {
+  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += big_endian ? high : low;
+    out += big_endian ? low : high;
+  }
+  return out;
+}
 
 TEST(SubtitleTime, ReadsHoursMinutesAndSecondsWithEitherFractionMark) {
   const std::vector<std::pair<std::string, std::optional<float>>> cases = {
@@ -103,6 +115,15 @@ TEST(SubtitleFile, ReadsTheEncodingsAndLineEndsOfCommonEditors) {
        "1\r\n00:00:01,000 --> 00:00:02,000\nHello\r\r2\n00:00:04,500 --> 00:00:05,000\r\nthere\n",
        {"Hello", "there"}},
       {"ASCII stays as it was", two_cues, {"Hello", "there"}},
+      // Windows editors' "Unicode"; beyond Latin-1, a pair of surrogates included, as '?'.
+      {"UTF-16, little end first",
+       utf16(u"1\r\n00:00:01,000 --> 00:00:02,000\r\ncaf\u00e9 \u201cHi\u201d\r\n\r\n2\r\n00:00:04,500 --> "
+             u"00:00:05,000\r\n\U0001F600 there\r\n",
+             false),
+       {"caf\xc3\xa9 ?Hi?", "? there"}},
+      {"UTF-16, big end first",
+       utf16(u"00:00:01 --> 00:00:02\n\u00bbna\u00efve\u00ab", true),
+       {"\xc2\xbbna\xc3\xafve\xc2\xab"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(texts(parse_subtitles(c.file)), c.texts) << c.name;

@@ -1,0 +1,103 @@
+// Scripts that never end or grow without end, run by the real program: the game still closes on
+// SIGTERM, and a script's memory stays within its cap while the game goes on.
+#include "script/lua_state.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace quorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessResult;
+
+// The run's own memory beside the scripts': about 130 MB under llvmpipe, a few times that under the
+// sanitizers, which also keep freed blocks a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long ENGINE_OWN_KIB = 2048 * 1024;
+#else
+constexpr long ENGINE_OWN_KIB = 400 * 1024;
+#endif
+
+class HostileScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  }
+
+  // A fresh run of the loose-files game with `lua` as its --exec.
+  ProcessResult run(const std::string& lua, testing::ProcessOptions options) {
+    fs::remove_all(dir_ / "data");
+    return testing::run_process(
+        {testing::quorin_run_path(), "--game", E2E_GAMES_DIR "/loose", "--windowed", "1024x768", "--exec", lua},
+        options);
+  }
+
+  std::string settings() const {
+    const fs::path cfg = dir_ / "data" / "quorin-run" / "quorin.cfg";
+    return fs::exists(cfg) ? testing::read_text(cfg) : "";
+  }
+
+  static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  testing::TempDir dir_;
+};
+
+// Every step of these loops is slow: counted in instructions alone, the grace after the quit lasted
+// minutes. The run's timeout bounds the test.
+TEST_F(HostileScripts, SigtermEndsALoopOfSlowStepsAndTheSettingsAreWritten) {
+  for (const char* loop :
+       {"while true do local s = string.rep('x', 1e6) end", "local s = 'x' while true do s = s .. 'x' end"}) {
+    SCOPED_TRACE(loop);
+    testing::ProcessOptions options = testing::game_run_options(dir_.path());
+    options.signal_after = "spinning";
+    const ProcessResult r = run(std::string("qrSet(1016, 60) io.stderr:write('spinning\\n') ") + loop, options);
+    ASSERT_FALSE(r.timed_out) << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "lua: the game is closing; stopping the script at ")) << r.err;
+    EXPECT_TRUE(has(settings(), "\nCAM_SPEED 60\n")) << settings();
+  }
+}
+
+// A timer set before the bomb saves and quits once the bomb has failed. One program run a test, as
+// each writes a gigabyte.
+struct Bomb {
+  const char* name;
+  const char* lua;
+};
+
+void PrintTo(const Bomb& bomb, std::ostream* out) { *out << bomb.name; }
+
+class MemoryBomb : public HostileScripts, public ::testing::WithParamInterface<Bomb> {};
+
+TEST_P(MemoryBomb, EndsInLuasErrorAndTheGameGoesOn) {
+  testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
+  options.timeout = std::chrono::minutes(3);  // a gigabyte written, on a busy machine
+  const ProcessResult r =
+      run(std::string("function after() __quick_save() qrTerminate() end qrTimerCreateGlobal(1, 1, 'after') ") +
+              GetParam().lua,
+          options);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "ERROR quorin::engine] --exec: not enough memory")) << r.err;
+  EXPECT_TRUE(has(r.err, "Game saved to ")) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "quorin-run" / "quorin.011"));
+  EXPECT_TRUE(has(settings(), "\nCAM_SPEED ")) << settings();
+  EXPECT_LT(r.peak_rss_kib, static_cast<long>(LUA_MEMORY_CAP >> 10) + ENGINE_OWN_KIB);
+  RecordProperty("peak_rss_kib", std::to_string(r.peak_rss_kib));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bombs, MemoryBomb,
+                         ::testing::Values(Bomb{"Table", "local t, n = {}, 0 while true do n = n + 1 t[n] = n end"},
+                                           Bomb{"String", "local s = 'x' while true do s = s .. s end"}),
+                         [](const ::testing::TestParamInfo<Bomb>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quorin
