@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -160,13 +161,24 @@ TEST_P(ScreenPairs, EveryScreenCanBeLeftAndEscapeEndsTheRun) {
   const Pair& pair = GetParam();
   std::string exec = driver(pair.screen, pair.arrival);
   testing::ProcessOptions options = testing::game_run_options(dir_.path());
+  // Only a backstop: a screen that cannot be left ends the run from the driver long before.
+  options.timeout = std::chrono::minutes(4);
   if (pair.screen.from_menu) {
     exec += "__post('click', 512, 534) __post('click', 512, 736)";  // New game, the main game
   } else {
     options.env["WICKMERE_NO_MENU"] = "1";
   }
-  const std::vector<std::string> argv = {
-      testing::quorin_run_path(), "--game", SAMPLE_GAME_DIR, "--windowed", "1024x768", "--exec", exec};
+  // An input item no row reaches puts the run on the clock that follows its frames, so timers,
+  // waits, films and voices last the same number of frames however loaded the machine is.
+  const std::vector<std::string> argv = {testing::quorin_run_path(),
+                                         "--game",
+                                         SAMPLE_GAME_DIR,
+                                         "--windowed",
+                                         "640x480",
+                                         "--input",
+                                         "1000000:move:512,384",
+                                         "--exec",
+                                         exec};
   const testing::ProcessResult r = testing::run_process(argv, options);
   ASSERT_FALSE(r.timed_out) << r.err;
   ASSERT_EQ(r.exit_code, 0) << r.err;
