@@ -82,6 +82,8 @@ void draw_menu_view(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance
   out.fade = draw_menu(frame, st.menu, out.fade, st.frame_step, st.settings->fade_speed);
 }
 
+void draw_journal(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out);
+
 void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvance& out) {
   switch (st.world->prev_view_state) {
     case VIEW_NODE:
@@ -92,6 +94,8 @@ void draw_underneath(gfx::FrameBuilder& frame, const FrameState& st, FrameAdvanc
       return draw_inventory(frame, st, out);
     case VIEW_MENU:
       return draw_menu_view(frame, st, out);
+    case VIEW_JOURNAL:
+      return draw_journal(frame, st, out);
     default:
       return;
   }

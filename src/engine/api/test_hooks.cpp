@@ -159,6 +159,35 @@ int post_hook(lua_State* L) {
   return 0;
 }
 
+// --- __view -------------------------------------------------------------------------------------
+
+struct ViewReport {
+  bool live = false;
+  lua_Number view = 0;
+  bool menu_prompt = false;
+  bool handover = false;
+};
+
+ViewReport view_work(lua_State* L) noexcept {
+  ViewReport report;
+  if (const auto engine = hook_engine(L)) {
+    report.live = true;
+    report.view = engine->world.view_state;
+    report.menu_prompt = engine->menu_state.prompt_open;
+    report.handover = engine->screen_stack.handover_from.has_value();
+  }
+  return report;
+}
+
+int view_hook(lua_State* L) {
+  const ViewReport report = view_work(L);
+  if (!report.live) return 0;
+  lua_pushnumber(L, report.view);
+  lua_pushboolean(L, report.menu_prompt ? 1 : 0);
+  lua_pushboolean(L, report.handover ? 1 : 0);
+  return 3;
+}
+
 // --- __quick_save, __quick_load -------------------------------------------------------------------
 
 // What F5 and F7 do once the save is due, for runs that cannot press keys; answers whether it worked.
@@ -189,10 +218,11 @@ int install_globals(lua_State* L) {
   const auto* engine = static_cast<const std::weak_ptr<Engine>*>(lua_touserdata(L, 1));
   lua_pushboolean(L, 1);
   lua_setfield(L, LUA_GLOBALSINDEX, "__quorin_run");
-  const std::array<std::pair<const char*, lua_CFunction>, 5> hooks = {{
+  const std::array<std::pair<const char*, lua_CFunction>, 6> hooks = {{
       {"__snap", snap_hook},
       {"__dofile_qr", dofile_hook},
       {"__post", post_hook},
+      {"__view", view_hook},
       {"__quick_save", quick_hook<&quick_save_now>},
       {"__quick_load", quick_hook<&quick_load_now>},
   }};

@@ -1,5 +1,5 @@
 // The Lua globals for automated runs: __quorin_run and the hooks __snap, __dofile_qr, __post,
-// __quick_save and __quick_load.
+// __view, __quick_save and __quick_load.
 #pragma once
 
 #include "base/error.h"
@@ -16,7 +16,8 @@ namespace quorin {
 struct Engine;
 
 // Sets, in this order, __quorin_run = true, __snap(path), __dofile_qr(name), __post(kind, x, y),
-// __quick_save() and __quick_load() (F5's and F7's work; each answers whether it succeeded), each
+// __view() (the view state, whether a menu prompt is open, whether the engine is passing through
+// black), __quick_save() and __quick_load() (F5's and F7's work; each answers whether it succeeded), each
 // hook holding its own weak handle. Once the engine is gone a hook does nothing and returns
 // no values. A Lua failure comes back as its error text.
 Status install_run_globals(lua_State* L, const std::weak_ptr<Engine>& engine);

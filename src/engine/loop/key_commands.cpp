@@ -12,31 +12,23 @@
 #include "engine/sound/feedback.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 
 #include <string>
-#include <utility>
 
 namespace quorin {
 namespace {
 void back_out(Engine& engine) {
   const ViewState view = engine.world.view_state;
   drop_held_item(engine);
-  World& world = engine.world;
   switch (view) {
     case VIEW_INVENTORY:
       capture_fade_source(engine, false);
-      std::swap(world.view_state, world.prev_view_state);
+      return_from_screen(engine);
       break;
-    case VIEW_OVERLAY: {
-      capture_fade_source(engine, false);
-      std::swap(world.view_state, world.prev_view_state);
-      const uint64_t overlay = world.bound(TYPE_OVERLAY);
-      if (overlay != 0 && overlay < world.overlays.size()) {
-        const std::string sound = world.overlays[overlay].close_sound;
-        play_fx(engine, sound);
-      }
+    case VIEW_OVERLAY:
+      close_overlay(engine);
       break;
-    }
     case VIEW_MENU:
     case VIEW_PROMPT:
       break;

@@ -10,6 +10,7 @@
 #include "engine/screens/choice_lists.h"
 #include "engine/screens/main_menu.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 #include "script/lua_call.h"
 #include "script/lua_state.h"
 
@@ -38,8 +39,7 @@ void main_loop(Engine& engine) {
   if (engine.settings.menu_defined) {
     show_menu(engine);
   } else {
-    engine.world.prev_view_state = engine.world.view_state;
-    engine.world.view_state = VIEW_NODE;
+    enter_game_view(engine, VIEW_NODE);
   }
   log::info(log::Target::Engine, "Entering main loop...");
   if (engine.launch_options.exec_lua) {

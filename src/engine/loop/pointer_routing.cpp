@@ -12,9 +12,9 @@
 #include "engine/screens/options_page.h"
 #include "engine/screens/prompts.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 
 #include <optional>
-#include <utility>
 
 namespace quorin {
 namespace {
@@ -34,7 +34,7 @@ void scene_click(Engine& engine) {
 
 void leave_to_previous_view(Engine& engine) {
   capture_fade_source(engine, false);
-  return_to_previous_view(engine.world);
+  return_from_screen(engine);
   show_hint(engine, HINT_LEAVE);
 }
 
@@ -44,9 +44,7 @@ bool carries_items(const World& world) { return world.inventory.size() > 1 && wo
 void open_inventory(Engine& engine) {
   show_hint(engine, HINT_OPEN);
   capture_fade_source(engine, false);
-  World& world = engine.world;
-  world.prev_view_state = world.view_state;
-  world.view_state = VIEW_INVENTORY;
+  open_screen(engine, VIEW_INVENTORY);
 }
 
 gfx::Vec2 logical_pointer(const Engine& engine) {

@@ -10,6 +10,7 @@
 #include "engine/sound/feedback.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 #include "engine/state/wait_pointer.h"
 #include "render/camera_state.h"
 #include "world/world_ops.h"
@@ -119,9 +120,8 @@ void play_cutscene(Engine& engine, std::string_view file) {
 
   World& world = engine.world;
   // A film started during another replaces it: both loops then end with this one, back in the
-  // view from before the first.
-  if (world.view_state != VIEW_CUTSCENE) world.prev_view_state = world.view_state;
-  world.view_state = VIEW_CUTSCENE;
+  // view from before the first. Over a screen it returns to that screen.
+  open_screen(engine, VIEW_CUTSCENE);
   gfx::free_texture(engine.renderer, gfx::SLOT_VIDEO);
   // The frame composition swaps the view back once the film has ended.
   while (world.view_state == VIEW_CUTSCENE && !engine.engine_flags.quit_requested) {
@@ -130,7 +130,7 @@ void play_cutscene(Engine& engine, std::string_view file) {
     // A skip in the very frame the film ended must not swap the views back again.
     if (skip && world.view_state == VIEW_CUTSCENE) {
       capture_fade_source(engine, false);
-      std::swap(world.view_state, world.prev_view_state);
+      return_from_screen(engine);
       free_channel(engine, sound::CHANNEL_ZOOM);
       break;
     }

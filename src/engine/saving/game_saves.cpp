@@ -4,6 +4,7 @@
 #include "engine/saving/engine_save_target.h"
 #include "engine/sound/feedback.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 #include "save/save_check.h"
 #include "save/save_file.h"
 #include "save/save_writer.h"
@@ -92,6 +93,8 @@ bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& befor
   take_new_game_snapshot(engine);
   engine.prompt_state.pending_choice.reset();  // it belonged to the game being replaced
   if (before_apply) before_apply();
+  // The loaded game starts with no screen open over it.
+  close_all_screens(engine);
   EngineSaveTarget target(engine);
   const Status applied = apply_save(target, *data);
   // The restore empties the hand, so no item may stay on the pointer.

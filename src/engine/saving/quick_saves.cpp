@@ -6,6 +6,7 @@
 #include "engine/sound/feedback.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 
 #include <filesystem>
 #include <system_error>
@@ -31,7 +32,7 @@ bool quick_load(Engine& engine, const std::function<void()>& transition) {
     // No later click may answer a prompt that is gone.
     engine.menu_state.prompt_open = false;
     engine.prompt_state = {};
-    if (engine.world.view_state == VIEW_PROMPT) engine.world.view_state = engine.world.prev_view_state;
+    close_all_screens(engine);
     if (transition) transition();
     engine.world.held_item = 0;
     engine.cursor_code = CURSOR_DEFAULT;

@@ -11,6 +11,7 @@
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
 #include "engine/state/report_failure.h"
+#include "engine/state/screen_transitions.h"
 #include "gfx/quad_types.h"
 #include "render/camera_projection.h"
 #include "script/lua_call.h"
@@ -67,15 +68,6 @@ void set_hover_state(Engine& engine) {
     engine.cursor_code = CURSOR_DEFAULT;
     engine.cursor_state = render::CURSOR_STATE_PLAIN;
   }
-}
-
-void close_overlay(Engine& engine) {
-  capture_fade_source(engine, false);
-  World& world = engine.world;
-  const uint64_t overlay = world.bound(TYPE_OVERLAY);
-  const std::string sound = overlay < world.overlays.size() ? world.overlays[overlay].close_sound : std::string();
-  return_to_previous_view(world);
-  play_fx(engine, sound);
 }
 
 void play_voice(Engine& engine, const std::string& sound) { play_on_channel(engine, CHANNEL_VOICE, sound); }
@@ -182,6 +174,15 @@ void handle_scene_pointer(Engine& engine, float x, float y, bool click) {
   } else if (click && engine.world.held_item != 0) {
     put_item_back(engine);
   }
+}
+
+void close_overlay(Engine& engine) {
+  capture_fade_source(engine, false);
+  World& world = engine.world;
+  const uint64_t overlay = world.bound(TYPE_OVERLAY);
+  const std::string sound = overlay < world.overlays.size() ? world.overlays[overlay].close_sound : std::string();
+  return_from_screen(engine);
+  play_fx(engine, sound);
 }
 
 void run_spot_reaction(Engine& engine, const Reaction& reaction) {

@@ -17,6 +17,10 @@ void set_on_click(Engine& engine, int32_t kind, std::string_view arg, std::strin
 // on an overlay closes it.
 void handle_scene_pointer(Engine& engine, float x, float y, bool click);
 
+// Leaves the overlay for the view it covers, with its close sound: a click, a right click and
+// Escape all leave it this way.
+void close_overlay(Engine& engine);
+
 // A reaction of a spot or an item: feedback text (30), a script function (31), text and voice (34).
 void run_spot_reaction(Engine& engine, const Reaction& reaction);
 

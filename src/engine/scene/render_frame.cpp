@@ -1,6 +1,7 @@
 #include "engine/scene/render_frame.h"
 
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 #include "render/frame_composer.h"
 
 namespace quorin {
@@ -24,7 +25,7 @@ void end_cutscene(Engine& engine) {
   engine.renderer.capture_requested = true;
   engine.fade_state.fade_active = true;
   engine.fade_state.fade_alpha = 0;
-  std::swap(engine.world.view_state, engine.world.prev_view_state);
+  return_from_screen(engine);
 }
 
 render::MenuView menu_view(const Engine& engine) {

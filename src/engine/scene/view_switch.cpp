@@ -8,6 +8,7 @@
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
 #include "engine/state/report_failure.h"
+#include "engine/state/screen_transitions.h"
 #include "engine/state/wait_pointer.h"
 #include "gfx/quad_types.h"
 #include "script/lua_call.h"
@@ -15,7 +16,6 @@
 
 #include <array>
 #include <string>
-#include <utility>
 
 namespace quorin {
 namespace {
@@ -39,14 +39,9 @@ std::string bound_zoom_out_sound(const World& world) {
   return valid(world, TYPE_ZOOM, zoom) ? world.zooms[zoom].zoom_out_sound : std::string();
 }
 
-void enter_view(World& world, ViewState view) {
-  world.prev_view_state = world.view_state;
-  world.view_state = view;
-}
-
 void back_to_node(Engine& engine) {
   capture_fade_source(engine, false);
-  enter_view(engine.world, VIEW_NODE);
+  enter_game_view(engine, VIEW_NODE);
   engine.engine_flags.switch_kind = TYPE_NODE;
 }
 
@@ -92,7 +87,7 @@ void switch_to_node(Engine& engine) {
 
   World& world = engine.world;
   if (Room* room = current_room(world)) room->entry_node = node_id;
-  enter_view(world, VIEW_NODE);
+  enter_game_view(engine, VIEW_NODE);
   if (!footstep.empty()) play_on_channel(engine, CHANNEL_FOOTSTEP, footstep);
   engine.engine_flags.switch_kind = TYPE_NODE;
 }
@@ -112,7 +107,7 @@ void switch_to_zoom(Engine& engine) {
   capture_fade_source(engine, false);
   load_texture(engine, gfx::SLOT_ZOOM, texture);
   load_texture(engine, gfx::SLOT_ZOOM_MASK, mask);
-  enter_view(engine.world, VIEW_ZOOM);
+  enter_game_view(engine, VIEW_ZOOM);
   if (!reentering && !sound.empty()) play_on_channel(engine, CHANNEL_ZOOM, sound);
   engine.engine_flags.switch_kind = TYPE_ZOOM;
 }
@@ -124,8 +119,7 @@ void switch_to_overlay(Engine& engine) {
 
   load_texture(engine, gfx::SLOT_OVERLAY, texture);
   capture_fade_source(engine, false);
-  // prev_view_state stays: closing the overlay returns to the view before the one it covers.
-  engine.world.view_state = VIEW_OVERLAY;
+  open_screen(engine, VIEW_OVERLAY);
   play_fx(engine, sound);
   engine.engine_flags.switch_kind = TYPE_OVERLAY;
 }
@@ -265,16 +259,10 @@ void resolve_current_ids(Engine& engine) {
   if (zoom < world.zooms.size()) world.binds[type_index(TYPE_ZOOM)] = zoom;
 }
 
-void return_to_previous_view(World& world) {
-  std::swap(world.view_state, world.prev_view_state);
-  if (world.view_state != VIEW_ZOOM) return;
-  const Room* room = current_room(world);
-  if (room == nullptr || room->zoom_stack.empty()) world.view_state = VIEW_NODE;
-}
-
 void switch_to_black(Engine& engine) { switch_view(engine, TYPE_ZOOM, BLACK_ZOOM); }
 
 void pass_through_black(Engine& engine, double seconds) {
+  const Handover handover(engine);
   switch_to_black(engine);
   if (engine.loop_hooks.wait_seconds) engine.loop_hooks.wait_seconds(engine, seconds);
   switch_view(engine, CLICK_ZOOM_OUT, "");

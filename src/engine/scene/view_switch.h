@@ -7,7 +7,6 @@
 namespace quorin {
 
 struct Engine;
-struct World;
 
 // Kinds 2000 room, 2001 node, 2002 zoom, 2004 overlay (by name), 32 out of the innermost zoom, 33
 // out of every zoom (name ignored). Loads the new view's pictures, starts a full cross-fade from the
@@ -21,7 +20,8 @@ inline constexpr std::string_view BLACK_ZOOM = "black";
 // Switches to the black zoom.
 void switch_to_black(Engine& engine);
 
-// The black zoom for `seconds` of the loop's wait (none before the loop runs), then out of it again.
+// The black zoom for `seconds` of the loop's wait (none before the loop runs), then out of it again:
+// the engine's own hand-over, during which choice lists wait.
 void pass_through_black(Engine& engine, double seconds);
 
 // qrTextureUpdate: index 1..6 a face of the bound node, 2002 the bound zoom, 2004 the bound overlay.
@@ -36,9 +36,5 @@ void set_font(Engine& engine, std::string_view file);
 // current_room, its current node and the top of its zoom stack (0 when empty). Ids that are not
 // valid leave their bind as it was.
 void resolve_current_ids(Engine& engine);
-
-// Swaps the view with the previous one. A zoom view whose room has no zoom open any more gives way
-// to the node view, so a closed screen never uncovers a picture without spots.
-void return_to_previous_view(World& world);
 
 }  // namespace quorin

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "engine/sound/feedback.h"
 #include "engine/state/game_state.h"
+#include "engine/state/screen_transitions.h"
 #include "world/world_ops.h"
 
 #include <string>
@@ -23,8 +24,10 @@ void choice_go(GameState& state, std::string_view name) {
     log::error(log::Target::Engine, "qrChoiceGo: {}", id.error().full());
     return;
   }
-  // Over the menu or one of its prompts a list would take their clicks; it waits for the game.
-  if (world.view_state == VIEW_MENU || state.menu_state.prompt_open) {
+  // A list takes the clicks of whatever it covers, and its pick returns to the view under it: it
+  // replaces a list on screen, and waits while any other screen, a film or the menu is up.
+  const bool replaces = world.view_state == VIEW_PROMPT && !state.menu_state.prompt_open;
+  if (!replaces && screens_hold_lists(state)) {
     log::info(log::Target::Engine, "qrChoiceGo: '{}' waits until the menu closes", name);
     state.prompt_state.pending_choice = std::string(name);
     return;
@@ -44,16 +47,14 @@ void choice_go(GameState& state, std::string_view name) {
   for (const Choice& choice : choices) prompt.choice_functions.push_back(choice.function);
   prompt.choice_list = *id;
   // A list replacing the one on screen returns, once picked, to the view under both.
-  if (world.view_state != VIEW_PROMPT) world.prev_view_state = world.view_state;
-  world.view_state = VIEW_PROMPT;
+  open_screen(state, VIEW_PROMPT);
   state.cursor_code = CURSOR_CHOICE;
 }
 
 void show_pending_choice(GameState& state) {
   PromptState& prompt = state.prompt_state;
   if (!prompt.pending_choice) return;
-  const ViewState view = state.world.view_state;
-  if (view == VIEW_MENU || view == VIEW_PROMPT || view == VIEW_CUTSCENE || state.menu_state.prompt_open) return;
+  if (screens_hold_lists(state)) return;
   const std::string name = std::move(*prompt.pending_choice);
   prompt.pending_choice.reset();
   choice_go(state, name);

@@ -7,6 +7,7 @@
 #include "engine/sound/feedback.h"
 #include "engine/state/engine.h"
 #include "engine/state/report_failure.h"
+#include "engine/state/screen_transitions.h"
 #include "engine/state/wait_pointer.h"
 #include "render/inventory_screen.h"
 #include "world/world_ops.h"
@@ -56,6 +57,11 @@ void pick_up(Engine& engine, uint64_t item) {
   show_hint(engine, HINT_PICK);
 }
 
+bool moves_player(int32_t kind) {
+  return kind == static_cast<int32_t>(TYPE_ROOM) || kind == static_cast<int32_t>(TYPE_NODE) ||
+         kind == static_cast<int32_t>(TYPE_ZOOM);
+}
+
 // Only the target's reactions count; the held item goes back first, so that whatever the reaction
 // runs finds empty hands.
 void use_on(Engine& engine, uint64_t held, uint64_t target) {
@@ -70,6 +76,9 @@ void use_on(Engine& engine, uint64_t held, uint64_t target) {
     }
   }
   drop_held_item(engine);
+  // A reaction that moves the player leaves the inventory, as it always has; a switch from a timer
+  // instead goes on beneath the inventory.
+  if (found && moves_player(found->kind)) return_from_screen(engine);
   if (found) {
     run_spot_reaction(engine, *found);
   } else {

@@ -2,10 +2,11 @@
 
 #include "engine/scene/fade_capture.h"
 #include "engine/scene/texture_loading.h"
-#include "engine/scene/view_switch.h"
+#include "engine/screens/inventory.h"
 #include "engine/sound/feedback.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 #include "ui/text_wrap.h"
 
 #include <string>
@@ -18,19 +19,19 @@ void show_journal(Engine& engine) {
   load_texture(engine, gfx::SLOT_FONT, font);
   load_texture(engine, gfx::SLOT_LOGO, picture);
   capture_fade_source(engine, false);
-  World& world = engine.world;
-  // From the inventory the journal closes to where the inventory was opened from; from anywhere
-  // else to the view it covers, never to a view left earlier.
-  if (world.view_state != VIEW_JOURNAL) {
-    if (world.view_state != VIEW_INVENTORY) world.prev_view_state = world.view_state;
-    world.view_state = VIEW_JOURNAL;
+  // The inventory closes first, as its own exit would: the journal then returns to where the
+  // inventory was opened from.
+  if (engine.world.view_state == VIEW_INVENTORY) {
+    drop_held_item(engine);
+    return_from_screen(engine);
   }
+  open_screen(engine, VIEW_JOURNAL);
   play_fx(engine, engine.journal_state.open_sound);
 }
 
 void close_journal(Engine& engine) {
   capture_fade_source(engine, false);
-  return_to_previous_view(engine.world);
+  return_from_screen(engine);
   if (!engine.font_name.empty()) {
     const std::string font = engine.font_name;
     load_texture(engine, gfx::SLOT_FONT, font);

@@ -10,6 +10,7 @@
 #include "engine/screens/prompts.h"
 #include "engine/sound/feedback.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
 #include "render/option_page_rows.h"
 #include "save/save_slots.h"
 #include "script/lua_call.h"
@@ -66,8 +67,7 @@ void enter_menu_view(Engine& engine) {
   menu.hovered_item.reset();
   menu.save_disabled = !menu.game_running;
   engine.cursor_code = CURSOR_MENU;
-  world.prev_view_state = world.view_state;
-  world.view_state = VIEW_MENU;
+  open_screen(engine, VIEW_MENU);
   start_menu_music(engine);
   engine.ambience_ids[1] = MENU_AMBIENCE;
   refresh_option_rows(engine);
@@ -125,8 +125,8 @@ void start_new_game(Engine& engine) {
   menu.game_running = true;
   engine.cursor_code = CURSOR_DEFAULT;
   engine.prompt_state.pending_choice.reset();
-  engine.world.prev_view_state = engine.world.view_state;
-  engine.world.view_state = VIEW_NODE;
+  close_all_screens(engine);
+  enter_game_view(engine, VIEW_NODE);
   call_lua_function(engine.L(), function);
   resolve_current_ids(engine);
 }
@@ -292,16 +292,7 @@ void leave_menu(Engine& engine) {
   }
   capture_fade_source(engine, false);
   engine.cursor_code = CURSOR_DEFAULT;
-  World& world = engine.world;
-  const auto saved = static_cast<ViewState>(menu.saved_view_state);
-  if (saved == VIEW_OVERLAY) {
-    world.view_state = saved;
-  } else if (saved == VIEW_BACK) {
-    std::swap(world.view_state, world.prev_view_state);
-  } else {
-    world.prev_view_state = world.view_state;
-    world.view_state = saved;
-  }
+  return_to_menu_origin(engine, static_cast<ViewState>(menu.saved_view_state));
   audio::SharedMixer& mixer = engine_mixer(engine);
   for (uint32_t ch = sound::CHANNEL_FIRST; ch <= sound::CHANNEL_LAST; ++ch) {
     if (ch != CHANNEL_MENU_MUSIC) audio::fade_in_sound(mixer, ch, 1);

@@ -6,12 +6,13 @@
 #include "engine/screens/menu_hit_test.h"
 #include "engine/sound/feedback.h"
 #include "engine/state/engine.h"
+#include "engine/state/screen_transitions.h"
+#include "engine/state/wait_pointer.h"
 #include "script/lua_call.h"
 #include "world/world_ops.h"
 
 #include <array>
 #include <string>
-#include <utility>
 
 namespace quorin {
 namespace {
@@ -30,14 +31,15 @@ std::array<std::string_view, 3> prompt_texts(const MenuState& menu, uint32_t kin
 void pick_choice(Engine& engine, uint32_t c) {
   PromptState& prompt = engine.prompt_state;
   World& world = engine.world;
-  std::swap(world.view_state, world.prev_view_state);
+  return_from_screen(engine);
   if (prompt.choice_list < world.choice_lists.size()) {
     world.choice_lists[prompt.choice_list].selected = static_cast<int32_t>(c - 1);
   }
   const std::string function = prompt.choice_functions[c - 1];
   prompt.lines.clear();
   prompt.choice_functions.clear();
-  engine.cursor_code = CURSOR_DEFAULT;
+  // An item still in hand keeps its pointer.
+  engine.cursor_code = hand_pointer(world.held_item);
   call_lua_function(engine.L(), function);
   resolve_current_ids(engine);
 }
@@ -46,11 +48,10 @@ void pick_choice(Engine& engine, uint32_t c) {
 
 bool show_prompt(Engine& engine, uint32_t kind) {
   MenuState& menu = engine.menu_state;
-  World& world = engine.world;
   PromptState& prompt = engine.prompt_state;
   if (menu.prompt_open) {
     menu.prompt_open = false;
-    std::swap(world.view_state, world.prev_view_state);
+    return_from_screen(engine);
     prompt.lines.clear();
     prompt.highlight.reset();
     return menu.picked_upper;
@@ -60,8 +61,7 @@ bool show_prompt(Engine& engine, uint32_t kind) {
   prompt.highlight.reset();
   prompt.choice_functions.clear();
   for (std::string_view text : prompt_texts(menu, kind)) prompt.lines.emplace_back(text);
-  world.prev_view_state = world.view_state;
-  world.view_state = VIEW_PROMPT;
+  open_screen(engine, VIEW_PROMPT);
   menu.prompt_open = true;
   menu.prompt_item = kind;
   menu.picked_upper = false;
@@ -89,9 +89,8 @@ void route_menu_click(Engine& engine, bool click) {
 }
 
 void close_open_prompt(Engine& engine) {
-  World& world = engine.world;
   PromptState& prompt = engine.prompt_state;
-  if (world.view_state == VIEW_PROMPT) std::swap(world.view_state, world.prev_view_state);
+  if (engine.world.view_state == VIEW_PROMPT) return_from_screen(engine);
   engine.menu_state.prompt_open = false;
   engine.menu_state.hovered_item.reset();
   prompt.lines.clear();

@@ -10,6 +10,7 @@
 #include "engine/state/message_history.h"
 #include "engine/state/prompt_state.h"
 #include "engine/state/run_clock.h"
+#include "engine/state/screen_stack.h"
 #include "engine/state/subtitle_cues.h"
 #include "options/settings.h"
 #include "render/camera_state.h"
@@ -55,6 +56,7 @@ struct GameState {
   JournalState journal_state;
   HintState hint_state;
   MenuState menu_state;
+  ScreenStack screen_stack;
   SubtitleCues subtitle_cues;
   MessageHistory message_history;
   uint32_t cursor_code = CURSOR_DEFAULT;

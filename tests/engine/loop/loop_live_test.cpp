@@ -12,6 +12,7 @@
 #include "engine/saving/game_saves.h"
 #include "engine/scene/render_frame.h"
 #include "engine/scene/texture_loading.h"
+#include "engine/state/screen_transitions.h"
 #include "imgload/decode_image.h"
 #include "render/frame_composer.h"
 
@@ -88,13 +89,27 @@ TEST_F(LoopTest, PostQueuesRecordsInWindowPixels) {
   EXPECT_TRUE(take_queue().empty());
 }
 
+TEST_F(LoopTest, ViewReportsTheScreenAMenuPromptAndThePassThroughBlack) {
+  engine().world.view_state = VIEW_JOURNAL;
+  run("v, p, h = __view()");
+  EXPECT_EQ(number("v"), VIEW_JOURNAL);
+  EXPECT_EQ(bytes("tostring(p) .. tostring(h)"), "falsefalse");
+  engine().menu_state.prompt_open = true;
+  const Handover handover(engine());
+  run("v, p, h = __view()");
+  EXPECT_EQ(bytes("tostring(p) .. tostring(h)"), "truetrue");
+}
+
 TEST_F(LoopTest, HooksDoNothingOnceTheEngineIsGone) {
   // The Lua state dies with the engine, so keep the hooks in a second state that outlives it.
   auto other = LuaState::create();
   ASSERT_TRUE(other.ok());
   ASSERT_TRUE(install_run_globals(other->get(), engine_).ok());
   engine_.reset();
-  ASSERT_EQ(luaL_dostring(other->get(), "__post('key', 65) __snap('x.png') __dofile_qr('x.qr') return 1"), 0);
+  ASSERT_EQ(luaL_dostring(
+                other->get(),
+                "__post('key', 65) __snap('x.png') __dofile_qr('x.qr') assert(select('#', __view()) == 0) return 1"),
+            0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x.png"));
 }
 
@@ -351,7 +366,11 @@ TEST_F(LoopTest, AutosaveWaitsForARoomChangeAndTwentySeconds) {
 }
 
 TEST_F(LoopTest, ACutsceneWithoutAPlayerEndsOnItsFirstFrame) {
-  // A fade still running when the cutscene ends gives way to the full fade from its last frame.
+  // A fade still running when the cutscene ends gives way to the full fade from its last frame. The
+  // film was started from a zoom that is still open.
+  world().rooms.emplace_back();
+  world().current_room = world().rooms.size() - 1;
+  world().rooms.back().zoom_stack = {1};
   for (const FadeState fade : {FadeState{0, false}, FadeState{0.5f, true}}) {
     world().view_state = VIEW_CUTSCENE;
     world().prev_view_state = VIEW_ZOOM;

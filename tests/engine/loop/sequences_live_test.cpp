@@ -87,18 +87,23 @@ TEST_F(SequenceTest, EscapeBacksOutOfTheViewItCameIn) {
   run("qrCreate(2004, 'map') qrTexture(2004, 'map.tga')");
   world().overlays.back().close_sound = "shut.ogg";
   world().binds[type_index(TYPE_OVERLAY)] = world().overlays.size() - 1;
+  // A room with one zoom open; Escape leaves as a right click does, so with the zoom closed it lands
+  // in the node view.
+  world().rooms.emplace_back();
+  world().current_room = world().rooms.size() - 1;
   struct Case {
     ViewState view;
+    bool zoom_open;
     ViewState want_view;
     bool full_fade;
   };
   const Case cases[] = {
-      {VIEW_INVENTORY, VIEW_ZOOM, true},
-      {VIEW_OVERLAY, VIEW_ZOOM, true},
-      {VIEW_MENU, VIEW_MENU, false},
-      {VIEW_PROMPT, VIEW_PROMPT, false},
+      {VIEW_INVENTORY, true, VIEW_ZOOM, true},  {VIEW_OVERLAY, true, VIEW_ZOOM, true},
+      {VIEW_INVENTORY, false, VIEW_NODE, true}, {VIEW_OVERLAY, false, VIEW_NODE, true},
+      {VIEW_MENU, true, VIEW_MENU, false},      {VIEW_PROMPT, true, VIEW_PROMPT, false},
   };
   for (const Case& c : cases) {
+    world().rooms.back().zoom_stack.assign(c.zoom_open ? 1 : 0, 1);
     world().view_state = c.view;
     world().prev_view_state = VIEW_ZOOM;
     world().held_item = 1;

@@ -3,9 +3,11 @@
 #include "base/file_io.h"
 #include "engine/engine_fixture.h"
 #include "engine/loop/pointer_routing.h"
+#include "engine/screens/choice_lists.h"
 #include "engine/screens/inventory.h"
 #include "engine/screens/journal.h"
 #include "engine/sound/sound_handlers.h"
+#include "engine/state/wait_pointer.h"
 #include "vorbis_writer/vorbis_writer.h"
 
 #include <string>
@@ -201,6 +203,26 @@ TEST_F(Screens, TheJournalClosesToTheViewItCovers) {
   run("qrSwitch(2004, 'map') qrJournalShow() qrJournalShow()");
   close_journal(engine());
   EXPECT_EQ(world().view_state, VIEW_OVERLAY);
+}
+
+// A list of one choice: its row is at y 736.
+TEST_F(Screens, AListWaitsForTheInventoryAndItsPickKeepsTheItemInHand) {
+  run("qrCreate(2007, 'ask') qrChoiceAdd('a', 'fa') function fa() answered = 'yes' end");
+  right_click();
+  left_click(cell(FLASK));
+  run("qrChoiceGo('ask')");
+  show_pending_choice(engine());
+  EXPECT_EQ(world().view_state, VIEW_INVENTORY) << "the list waits, the inventory keeps its clicks";
+
+  right_click();  // out with the flask in hand
+  ASSERT_EQ(world().view_state, VIEW_NODE);
+  show_pending_choice(engine());
+  ASSERT_EQ(world().view_state, VIEW_PROMPT);
+  left_click({512, 736});
+  EXPECT_EQ(bytes("answered"), "yes");
+  EXPECT_EQ(world().view_state, VIEW_NODE);
+  EXPECT_EQ(held(), FLASK);
+  EXPECT_EQ(engine().cursor_code, hand_pointer(FLASK));
 }
 
 TEST_F(Screens, JournalPagesTurnWithTheirSoundAndStopAtTheEnds) {

@@ -1,0 +1,23 @@
+// The returns owed by the screens shown over one another, beyond the one in prev_view_state.
+#pragma once
+
+#include "world/world.h"
+
+#include <optional>
+#include <vector>
+
+namespace quorin {
+
+// More screens than this over one another drop the oldest return above the game's own view.
+inline constexpr size_t MAX_OWED_RETURNS = 8;
+
+struct ScreenStack {
+  // What each covered screen returns to, the game's own view first. Empty while at most one screen
+  // covers the game's view, which is the whole state in view_state and prev_view_state then.
+  std::vector<ViewState> owed;
+  // Set during the engine's own pass through black (the menu coming or going, a quick load): the
+  // view it started from, whose switches are its own rather than arrivals.
+  std::optional<ViewState> handover_from;
+};
+
+}  // namespace quorin

@@ -1,0 +1,58 @@
+// The one owner of view_state and prev_view_state: every screen that opens and every exit goes
+// through here, so that a screen arriving over another never overwrites a return still owed.
+//
+// The game's own views are the node and zoom views; every other view is a screen covering them,
+// returning to prev_view_state when left. A screen opened over another screen keeps the covered
+// screen's return in ScreenStack::owed, so each exit lands where its screen was opened from.
+#pragma once
+
+#include "engine/state/game_state.h"
+
+namespace quorin {
+
+// Node and zoom views (and 0 before the first view): nothing to return to.
+bool is_game_view(ViewState view);
+
+// Opens `screen` (a covering view):
+// - over the same screen: nothing changes (the new content replaces the old, the return stays);
+// - over a film: the screen goes beneath it, so that the film ends into it;
+// - over another screen: on top of it, that screen's return kept;
+// - over a game view: prev_view_state := view_state. An overlay keeps prev_view_state when that
+//   is a game view itself (an overlay from a zoom closes to the view before the zoom); a return
+//   already used is never kept.
+void open_screen(GameState& state, ViewState screen);
+
+// Leaves the screen on top for the view it covers, which gets back its own return. A zoom view
+// whose room has no zoom open any more gives way to the node view.
+void return_from_screen(GameState& state);
+
+// A switch to a node or zoom view. Over a game view it is entered at once; under screens it
+// replaces the game's view beneath them, which their exits then reach.
+void enter_game_view(GameState& state, ViewState view);
+
+// Leaving the menu, after its pass through black, for the view it was opened from: VIEW_BACK
+// returns, an overlay opens again, another screen comes back with its own return, and a game view
+// is switched to.
+void return_to_menu_origin(GameState& state, ViewState origin);
+
+// New game and loads: every screen is dropped and the game's node view is on top.
+void close_all_screens(GameState& state);
+
+// True while a choice list must wait: a screen, a film or the menu is up, or the engine's own pass
+// through black is under way.
+bool screens_hold_lists(const GameState& state);
+
+// Marks the engine's own pass through black for as long as it lives.
+class Handover {
+ public:
+  explicit Handover(GameState& state);
+  ~Handover();
+  Handover(const Handover&) = delete;
+  Handover& operator=(const Handover&) = delete;
+
+ private:
+  GameState& state_;
+  std::optional<ViewState> outer_;
+};
+
+}  // namespace quorin
