@@ -9,8 +9,8 @@ cd "$root"
 bash scripts/setup.sh
 
 jobs=$(nproc)
-# Many end-to-end tests wait on the game's real-time timers and films, so two tests a processor keep
-# the processors busy; each draws with one llvmpipe thread instead of one a processor.
+# Two tests a processor keep the processors busy while programs start, load and write their files;
+# each draws with one llvmpipe thread instead of one a processor.
 test_jobs=$((2 * jobs))
 export LP_NUM_THREADS=1
 export QUORIN_LOG_STYLE=never
@@ -36,7 +36,10 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_o
 export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The tests' own hang bounds (tests/support/bounded_wait.h) end a stuck run well before this.
-"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 900
+# The screen-pairs table (70 game runs, most of their time spent drawing) runs in the tree above
+# only: here it would add more to a two-processor run than all the other game runs, while the
+# transition rules it plays run here in the engine's own table.
+"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 900 -E '^Sample/ScreenPairs\.'
 
 echo "== tests of the threads with ThreadSanitizer" >&2
 # Only the programs that run the save worker, the picture workers, the video thread, the audio

@@ -174,7 +174,7 @@ TEST_P(ScreenPairs, EveryScreenCanBeLeftAndEscapeEndsTheRun) {
                                          "--game",
                                          SAMPLE_GAME_DIR,
                                          "--windowed",
-                                         "640x480",
+                                         "320x240",
                                          "--input",
                                          "1000000:move:512,384",
                                          "--exec",
