@@ -14,11 +14,7 @@ namespace {
 
 // Decoding them as claimed took gigabytes (480 MB a face); refused from their headers, the run
 // stays near its usual size, about 130 MB under llvmpipe and a few times that under the sanitizers.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long PEAK_RSS_LIMIT_KIB = 1024 * 1024;
-#else
-constexpr long PEAK_RSS_LIMIT_KIB = 400 * 1024;
-#endif
+constexpr long PEAK_RSS_LIMIT_KIB = QUORIN_TEST_SANITIZED ? 1024 * 1024 : 400 * 1024;
 
 TEST(BadPictures, BombFacesAreRefusedAndTheNodeShows) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

@@ -20,11 +20,7 @@ using testing::ProcessResult;
 
 // The run's own memory beside the scripts': about 130 MB under llvmpipe, a few times that under the
 // sanitizers, which also keep freed blocks a while.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long ENGINE_OWN_KIB = 2048 * 1024;
-#else
-constexpr long ENGINE_OWN_KIB = 400 * 1024;
-#endif
+constexpr long ENGINE_OWN_KIB = QUORIN_TEST_SANITIZED ? 2048 * 1024 : 400 * 1024;
 
 class HostileScripts : public ::testing::Test {
  protected:
