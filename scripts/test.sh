@@ -32,7 +32,12 @@ checked_flags="-O1 -gline-tables-only"
 bash scripts/build.sh build-checked -DCMAKE_BUILD_TYPE=Debug -DQUORIN_SANITIZE=ON -DQUORIN_FUZZ=ON -DQUORIN_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG="$checked_flags" -DCMAKE_CXX_FLAGS_DEBUG="$checked_flags"
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
+# intercept_tls_get_addr=0: this runtime guesses the size of a thread's dynamic TLS block from the 16
+# bytes before it whenever the block starts 16 bytes into a page. glibc allocates those blocks with
+# malloc, so that now and then the guess reads an allocator header and the exit-time leak check scans
+# from a tiny address and dies ("Tracer caught signal 11"). The blocks are found through glibc's own
+# tables on the heap anyway.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The tests' own hang bounds (tests/support/bounded_wait.h) end a stuck run well before this.
@@ -48,7 +53,8 @@ QUORIN_TARGETS=quorin_thread_tests bash scripts/build.sh build-threads -DCMAKE_B
   -DQUORIN_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG="$checked_flags" -DCMAKE_CXX_FLAGS_DEBUG="$checked_flags"
 # Reports inside system libraries only are suppressed, by name, in the file.
-export TSAN_OPTIONS=suppressions=$root/.ci/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0
+# The same guess would reset the shadow of a range that is not there.
+export TSAN_OPTIONS=suppressions=$root/.ci/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0:intercept_tls_get_addr=0
 "${xvfb[@]}" ctest --test-dir build-threads --output-on-failure --parallel "$test_jobs" --timeout 900
 
 echo "== fuzz targets" >&2

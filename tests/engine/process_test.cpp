@@ -26,11 +26,6 @@ class ProcessTest : public ::testing::Test {
 
   ProcessOptions options(bool display = true) const {
     ProcessOptions o = testing::game_run_options(dir_.path(), "info");
-    // Sanitizer builds: LeakSanitizer's exit-time tracer now and then crashes in these runs ("Tracer
-    // caught signal 11"), which exit with the GL driver's threads still running, after the run itself
-    // went as the test expects. The end-to-end tests check whole runs for leaks.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
     if (!display) {
       // Only X11, so that SDL cannot fall back to its offscreen driver.
       o.env["SDL_VIDEODRIVER"] = "x11";
