@@ -24,10 +24,12 @@ TEST(LeakCheck, SurvivesADynamicTlsBlockSixteenBytesIntoAPage) {
 
   // Fresh blocks of one size come one after another: stop when the next one starts 16 bytes into a
   // page, and let glibc take it for this thread's block.
-  constexpr size_t BLOCK_SIZE = 40;
+  constexpr size_t BLOCK_SIZE = 40;  // the library's thread-local data
+  constexpr int MOST_BLOCKS = 100000;
   std::vector<void*> steering;
+  steering.reserve(MOST_BLOCKS);  // no allocation of its own between the blocks
   uintptr_t previous = 0;
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < MOST_BLOCKS; ++i) {
     const auto block = reinterpret_cast<uintptr_t>(std::malloc(BLOCK_SIZE));
     steering.push_back(reinterpret_cast<void*>(block));
     if (previous != 0 && (2 * block - previous) % 4096 == 16) break;
