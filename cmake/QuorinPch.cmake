@@ -24,6 +24,7 @@ if(QUORIN_PCH)
     add_library(quorin_pch_tests OBJECT ${PROJECT_BINARY_DIR}/quorin_pch_anchor.cpp)
     target_link_libraries(quorin_pch_tests PRIVATE spdlog::spdlog fmt::fmt GTest::gtest GTest::gmock)
     target_precompile_headers(quorin_pch_tests PRIVATE ${QUORIN_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    target_compile_options(quorin_pch_tests PRIVATE ${QUORIN_TEST_OPTIMISATION})
   endif()
 endif()
 

@@ -63,6 +63,10 @@ function(quorin_write_module_graph file)
   file(WRITE ${file} "${text}\n")
 endfunction()
 
+# Optimised trees build the test programs at -O1: their own code is set-up and assertions, while the
+# code they test comes from the modules at the tree's level. The tests' precompiled header shares it.
+set(QUORIN_TEST_OPTIMISATION $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+
 # quorin_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...] [LABELS ...] [THREADS])
 # A GoogleTest program registered with CTest. Tests run under Xvfb in CI. ENVIRONMENT holds
 # arguments for env(1) that apply to every test of the program, e.g. "-u" "DISPLAY" or "NAME=value"
@@ -72,6 +76,7 @@ function(quorin_test name)
   cmake_parse_arguments(ARG "THREADS" "" "SOURCES;DEPS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorin::test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${QUORIN_TEST_OPTIMISATION})
   quorin_reuse_pch(${name} tests)
   if(QUORIN_TSAN)
     if(NOT ARG_THREADS)
