@@ -52,8 +52,9 @@ echo "== tests of the threads with ThreadSanitizer" >&2
 QUORIN_TARGETS=quorin_thread_tests bash scripts/build.sh build-threads -DCMAKE_BUILD_TYPE=Debug -DQUORIN_TSAN=ON \
   -DQUORIN_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG="$checked_flags" -DCMAKE_CXX_FLAGS_DEBUG="$checked_flags"
-# Reports inside system libraries only are suppressed, by name, in the file.
-# The same guess would reset the shadow of a range that is not there.
+# Reports inside system libraries only are suppressed, by name, in the file. intercept_tls_get_addr=0
+# as above: this runtime makes the same guess of a dynamic TLS block's size, and would reset the
+# shadow of a range that is not there.
 export TSAN_OPTIONS=suppressions=$root/.ci/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0:intercept_tls_get_addr=0
 "${xvfb[@]}" ctest --test-dir build-threads --output-on-failure --parallel "$test_jobs" --timeout 900
 
