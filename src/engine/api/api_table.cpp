@@ -110,7 +110,7 @@ constexpr auto TABLE = std::to_array<ApiEntry>({
     {"qrSetLastVisited", bind<&set_last_visited, Text>},
     {"qrSleep", bind<&wait_seconds, Number>},
     {"qrStill", bind<&set_motion_enabled, Fixed<false>>},
-    {"qrSwitch", bind<&switch_view, Int, Text>},
+    {"qrSwitch", bind<&script_switch, Int, Text>},
     {"qrTerminate", bind<&terminate_engine>},
     {"qrTexture", bind<&set_texture, Int, Text>},
     {"qrTextureUpdate", bind<&update_texture, Int, Text, Flag>},

@@ -91,9 +91,10 @@ bool load_game(Engine& engine, uint32_t slot, const std::function<void()>& befor
   if (slot == NEW_GAME_SLOT) data->cur_room = 0;
   // A later new game must start from the game as defined, not from the one loaded now.
   take_new_game_snapshot(engine);
-  engine.prompt_state.pending_choice.reset();  // it belonged to the game being replaced
   if (before_apply) before_apply();
-  // The loaded game starts with no screen open over it.
+  // The loaded game starts with no screen open over it and no list waiting: whatever the old game's
+  // timers asked for, during the pass through black too, belonged to the game being replaced.
+  engine.prompt_state.pending_choice.reset();
   close_all_screens(engine);
   EngineSaveTarget target(engine);
   const Status applied = apply_save(target, *data);

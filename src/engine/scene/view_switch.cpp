@@ -16,6 +16,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quorin {
 namespace {
@@ -153,6 +155,11 @@ void zoom_back(Engine& engine) {
   back_to_node(engine);
 }
 
+bool moves_game_view(int32_t kind) {
+  return kind == TYPE_ROOM || kind == TYPE_NODE || kind == TYPE_ZOOM || kind == CLICK_ZOOM_OUT ||
+         kind == CLICK_ZOOM_BACK;
+}
+
 // Looks the target up and binds it; false (logged) when either fails.
 bool bind_target(Engine& engine, int32_t kind, std::string_view name) {
   World& world = engine.world;
@@ -202,6 +209,27 @@ void switch_view(Engine& engine, int32_t kind, std::string_view name) {
       log::warn(log::Target::Engine, "Switch: unsupported kind {}", kind);
       break;
   }
+}
+
+void script_switch(Engine& engine, int32_t kind, std::string_view name) {
+  if (!engine.screen_stack.handover_from || !moves_game_view(kind)) {
+    switch_view(engine, kind, name);
+    return;
+  }
+  std::vector<PendingSwitch>& waiting = engine.screen_stack.switches_after_pass;
+  if (waiting.size() >= MAX_SWITCHES_AFTER_PASS) {
+    log::warn(log::Target::Engine, "Switch: more than {} switches during a pass through black, '{}' dropped",
+              MAX_SWITCHES_AFTER_PASS, name);
+    return;
+  }
+  log::debug(log::Target::Engine, "Switch to '{}' waits until the pass through black is over", name);
+  waiting.push_back({kind, std::string(name)});
+}
+
+void run_switches_after_pass(Engine& engine) {
+  // A room's entry function may ask for more; they are made at once, the pass being over.
+  const std::vector<PendingSwitch> due = std::exchange(engine.screen_stack.switches_after_pass, {});
+  for (const PendingSwitch& pending : due) switch_view(engine, pending.kind, pending.name);
 }
 
 void update_texture(Engine& engine, int32_t index, std::string_view file, bool reload) {

@@ -14,6 +14,15 @@ struct Engine;
 // are logged and change nothing.
 void switch_view(Engine& engine, int32_t kind, std::string_view name);
 
+// qrSwitch. A switch of the game's view (room, node, zoom, out of a zoom) asked for during the
+// engine's pass through black waits for run_switches_after_pass, so that the pass undoes only its
+// own black zoom; other switches are made at once.
+void script_switch(Engine& engine, int32_t kind, std::string_view name);
+
+// Makes the switches that waited for the pass, in the order asked. Called once the pass's owner has
+// put its own view back (the menu up, or the game continued).
+void run_switches_after_pass(Engine& engine);
+
 // The all-black zoom that qrInit defines for the engine's own hand-overs.
 inline constexpr std::string_view BLACK_ZOOM = "black";
 

@@ -3,6 +3,7 @@
 #include "engine/scene/fade_capture.h"
 #include "engine/scene/texture_loading.h"
 #include "engine/screens/inventory.h"
+#include "engine/screens/main_menu.h"
 #include "engine/sound/feedback.h"
 #include "engine/sound/sound_handlers.h"
 #include "engine/state/engine.h"
@@ -12,12 +13,17 @@
 #include <string>
 
 namespace quorin {
-void show_journal(Engine& engine) {
-  show_feedback(engine, "");
+void load_journal_look(Engine& engine) {
   const std::string font = engine.journal_state.journal_font;
   const std::string picture = engine.journal_state.journal_picture;
   load_texture(engine, gfx::SLOT_FONT, font);
   load_texture(engine, gfx::SLOT_LOGO, picture);
+}
+
+void show_journal(Engine& engine) {
+  show_feedback(engine, "");
+  // The picture slot is the menu's background too: a menu arriving through this pass keeps it.
+  if (!engine.screen_stack.handover_from) load_journal_look(engine);
   capture_fade_source(engine, false);
   // The inventory closes first, as its own exit would: the journal then returns to where the
   // inventory was opened from.
@@ -40,6 +46,7 @@ void close_journal(Engine& engine) {
   } else {
     gfx::free_texture(engine.renderer, gfx::SLOT_FONT);
   }
+  reclaim_menu_look(engine);
   play_fx(engine, engine.journal_state.close_sound);
 }
 

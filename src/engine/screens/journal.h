@@ -17,10 +17,15 @@ inline constexpr float JOURNAL_MIDDLE = 512.0f;     // logical x between the bac
 inline constexpr uint32_t CURSOR_JOURNAL_PAGE = 22;
 inline constexpr uint32_t CURSOR_JOURNAL_CLOSE = 23;
 
-// qrJournalShow: the journal's font and picture, a full cross-fade, then the journal view.
+// qrJournalShow: the journal's font and picture, a full cross-fade, then the journal view. During
+// the engine's pass through black the journal takes its place beneath whatever the pass brings and
+// loads its font and picture only when it comes on top (load_journal_look).
 void show_journal(Engine& engine);
-// Back to the view the journal was opened from, with the game's font again.
+// Back to the view the journal was opened from, with the game's font again; the menu under it gets
+// back its own picture and pointer.
 void close_journal(Engine& engine);
+// The journal's font and picture, for a journal that comes on top again.
+void load_journal_look(Engine& engine);
 // A page back or forward; the page sound plays only when the page changed by a whole step.
 void turn_journal_page(Engine& engine, bool forward);
 

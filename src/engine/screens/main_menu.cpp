@@ -5,6 +5,7 @@
 #include "engine/scene/fade_capture.h"
 #include "engine/scene/texture_loading.h"
 #include "engine/scene/view_switch.h"
+#include "engine/screens/journal.h"
 #include "engine/screens/menu_hit_test.h"
 #include "engine/screens/options_page.h"
 #include "engine/screens/prompts.h"
@@ -71,6 +72,12 @@ void enter_menu_view(Engine& engine) {
   start_menu_music(engine);
   engine.ambience_ids[1] = MENU_AMBIENCE;
   refresh_option_rows(engine);
+}
+
+// Back to the running game, with the switches its scripts asked for while the menu passed out.
+void continue_game(Engine& engine) {
+  leave_menu(engine);
+  run_switches_after_pass(engine);
 }
 
 void turn_page(Engine& engine, uint32_t page) {
@@ -169,7 +176,7 @@ void save_row(Engine& engine, uint32_t item, uint32_t slot) {
     show_prompt(engine, item);
     return;
   }
-  leave_menu(engine);
+  continue_game(engine);
   std::string label;
   if (menu.save_label_func) label = call_lua_function_for_string(engine.L(), "save").value_or("");
   save_game(engine, slot, label, true);
@@ -204,7 +211,7 @@ void back_action(Engine& engine) {
   } else if (menu.page != PAGE_MAIN) {
     menu.page = PAGE_MAIN;
   } else if (menu.game_running) {
-    leave_menu(engine);
+    continue_game(engine);
   }
 }
 
@@ -279,6 +286,8 @@ void show_menu(Engine& engine) {
   }
   fade_through_black(engine, 1.0);
   enter_menu_view(engine);
+  // What the scripts switched to meanwhile goes beneath the menu, which then returns to it.
+  run_switches_after_pass(engine);
 }
 
 void leave_menu(Engine& engine) {
@@ -293,11 +302,20 @@ void leave_menu(Engine& engine) {
   capture_fade_source(engine, false);
   engine.cursor_code = CURSOR_DEFAULT;
   return_to_menu_origin(engine, static_cast<ViewState>(menu.saved_view_state));
+  if (engine.world.view_state == VIEW_JOURNAL) load_journal_look(engine);
   audio::SharedMixer& mixer = engine_mixer(engine);
   for (uint32_t ch = sound::CHANNEL_FIRST; ch <= sound::CHANNEL_LAST; ++ch) {
     if (ch != CHANNEL_MENU_MUSIC) audio::fade_in_sound(mixer, ch, 1);
   }
   engine.ambience_ids[1] = menu.saved_ambience;
+}
+
+void reclaim_menu_look(Engine& engine) {
+  const MenuState& menu = engine.menu_state;
+  const ViewState top = engine.world.view_state;
+  if (top != VIEW_MENU && !(top == VIEW_PROMPT && menu.prompt_open)) return;
+  if (menu.menu_picture) load_texture(engine, gfx::SLOT_LOGO, *menu.menu_picture);
+  engine.cursor_code = CURSOR_MENU;
 }
 
 std::optional<uint32_t> menu_item_at(const Engine& engine) {

@@ -30,6 +30,9 @@ void menu_set_ex(Engine& engine, int32_t key, std::string_view text);
 void show_menu(Engine& engine);
 // Fades the menu out and, when a game runs, its view and sounds back in.
 void leave_menu(Engine& engine);
+// When the menu or one of its prompts is on top again, takes back its background picture and its
+// pointer from the screen that covered it (the journal shares the picture slot).
+void reclaim_menu_look(Engine& engine);
 
 // The item under the pointer on the current page.
 std::optional<uint32_t> menu_item_at(const Engine& engine);

@@ -66,6 +66,9 @@ void enter_game_view(GameState& state, ViewState game_view) {
   const ViewState top = view(state);
   const bool own_pass = state.screen_stack.handover_from == top;
   if (is_game_view(top) || own_pass) {
+    // A pass that drops the screens on top drops the returns they owed with them; the menu's own
+    // pass out keeps what lies beneath the menu, which leaving it goes back to.
+    if (own_pass && top != VIEW_MENU) state.screen_stack.owed.clear();
     previous(state) = top;
     view(state) = game_view;
     return;
@@ -98,6 +101,7 @@ void return_to_menu_origin(GameState& state, ViewState origin) {
 
 void close_all_screens(GameState& state) {
   state.screen_stack.owed.clear();
+  state.screen_stack.switches_after_pass.clear();
   if (is_game_view(view(state))) return;
   previous(state) = view(state);
   view(state) = VIEW_NODE;

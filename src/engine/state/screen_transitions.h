@@ -27,7 +27,9 @@ void open_screen(GameState& state, ViewState screen);
 void return_from_screen(GameState& state);
 
 // A switch to a node or zoom view. Over a game view it is entered at once; under screens it
-// replaces the game's view beneath them, which their exits then reach.
+// replaces the game's view beneath them, which their exits then reach. The engine's own pass
+// through black enters its black zoom over the screens, which it drops with their returns (the
+// menu's pass out drops only the menu).
 void enter_game_view(GameState& state, ViewState view);
 
 // Leaving the menu, after its pass through black, for the view it was opened from: VIEW_BACK
@@ -35,7 +37,8 @@ void enter_game_view(GameState& state, ViewState view);
 // is switched to.
 void return_to_menu_origin(GameState& state, ViewState origin);
 
-// New game and loads: every screen is dropped and the game's node view is on top.
+// New game and loads: every screen is dropped, with the switches waiting for a pass through black,
+// and the game's node view is on top.
 void close_all_screens(GameState& state);
 
 // True while a choice list must wait: a screen, a film or the menu is up, or the engine's own pass

@@ -109,6 +109,20 @@ TEST(ScreenTransitions, EveryExitLandsWhereItsScreenWasOpenedFrom) {
        {open(J), open(MENU), {Op::HandoverEnter, Z}, enter(N), {Op::MenuOrigin, J}},
        J,
        {N}},
+      {"the menu's pass drops two screens and the returns they owed",
+       true,
+       {open(J),
+        open(OV),
+        {Op::HandoverEnter, Z},
+        enter(N),
+        open(MENU),
+        {Op::HandoverEnter, Z},
+        enter(N),
+        {Op::MenuOrigin, N},
+        open(INV),
+        enter(Z)},
+       INV,
+       {Z}},
       {"a load drops every screen", false, {open(J), open(OV), open(FILM), {Op::CloseAll}}, N, {}},
   };
   for (const Case& c : cases) {
@@ -130,6 +144,13 @@ TEST(ScreenTransitions, ASwitchBeneathTheMenuIsWhereTheMenuReturns) {
   open_screen(state, VIEW_PROMPT);
   enter_game_view(state, VIEW_ZOOM);
   EXPECT_EQ(state.menu_state.saved_view_state, VIEW_ZOOM);
+}
+
+TEST(ScreenTransitions, ALoadDropsTheSwitchesWaitingForAPassThroughBlack) {
+  GameState state = in_node_with_zoom_open(false);
+  state.screen_stack.switches_after_pass.push_back({2002, "desk_ledger"});
+  close_all_screens(state);
+  EXPECT_TRUE(state.screen_stack.switches_after_pass.empty());
 }
 
 TEST(ScreenTransitions, ScreensPiledWithoutEndStayBoundedAndCanAllBeLeft) {
