@@ -4,6 +4,7 @@
 #include "engine/loop/pointer_routing.h"
 #include "engine/scene/click_actions.h"
 #include "engine/scene/texture_loading.h"
+#include "engine/state/screen_transitions.h"
 #include "gfx/quad_types.h"
 #include "picture_writer/picture_writer.h"
 
@@ -262,6 +263,42 @@ TEST_F(ViewSwitch, ClosingAnOverlayNeverLandsInAZoomThatWasLeft) {
   run("qrSwitch(2002, 'shelf') qrSwitch(2002, 'book') qrSwitch(2004, 'map')");
   route_mouse(engine(), PointerEvent::RightRelease);
   EXPECT_EQ(world().view_state, VIEW_ZOOM);
+}
+
+// What a script asks for while the engine passes through black: the game's view stays until the
+// pass is over, then each switch is made in the order asked; a screen still opens at once.
+TEST_F(ViewSwitch, GameViewSwitchesDuringAPassThroughBlackWaitUntilItIsOver) {
+  run("qrSwitch(2000, 'hall')");
+  {
+    const Handover pass(engine());
+    run("qrSwitch(2000, 'hall') qrSwitch(2002, 'shelf') qrSwitch(2002, 'book') qrSwitch(32, '')");
+    EXPECT_EQ(bytes("entered"), "hall ");
+    EXPECT_TRUE(stack().empty());
+    EXPECT_EQ(world().view_state, VIEW_NODE);
+    run("qrSwitch(2004, 'map')");
+    EXPECT_EQ(world().view_state, VIEW_OVERLAY);
+  }
+  run_switches_after_pass(engine());
+  EXPECT_EQ(bytes("entered"), "hall hall ");
+  EXPECT_EQ(stack(), (std::vector<uint64_t>{1}));
+  // Beneath the overlay, which closes to the zoom.
+  EXPECT_EQ(world().view_state, VIEW_OVERLAY);
+  EXPECT_EQ(world().prev_view_state, VIEW_ZOOM);
+  EXPECT_TRUE(engine().screen_stack.switches_after_pass.empty());
+}
+
+TEST_F(ViewSwitch, SwitchesWaitingForAPassAreBounded) {
+  run("qrSwitch(2000, 'hall')");
+  testing::LogCapture log;
+  {
+    const Handover pass(engine());
+    run("for i = 1, 100 do qrSwitch(2002, 'shelf') end");
+  }
+  EXPECT_TRUE(
+      log.contains("WARN quorin::engine Switch: more than 16 switches during a pass through black, 'shelf' "
+                   "dropped"));
+  run_switches_after_pass(engine());
+  EXPECT_EQ(stack().size(), MAX_SWITCHES_AFTER_PASS);
 }
 
 // A spot filling face 1 of the hall's node, which the level camera faces at yaw pi.
