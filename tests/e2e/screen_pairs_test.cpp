@@ -2,12 +2,14 @@
 // a screen, lets a script timer bring something over it once the screen is seen, then leaves every
 // screen the way a player would (right click, Escape, a pick, the journal's close strip, "no",
 // Continue) until Escape ends the run. A screen that cannot be left shows as a run that never gets
-// back to the game's view.
+// back to the game's view; an arrival that is lost shows as a row in which the player never meets
+// it.
 #include "support/process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
@@ -35,7 +37,9 @@ struct Screen {
 struct Arrival {
   std::string name;
   std::string action;
-  std::string seen;  // a log line fragment that proves the arrival was really met
+  // Lua expression over v, p, h and the driver's witnesses, read at every tick after the arrival
+  // until it holds: the player has met the arrival itself, on top or once what covered it is gone.
+  std::string seen;
 };
 
 const std::string IN_GAME = "(v == 4000 or v == 4002) and not h";
@@ -66,18 +70,34 @@ const std::vector<Screen> SCREENS = {
      "h"},
 };
 
+// Over the journal screen the journal, and over the overlay screen the same overlay, change nothing
+// the player can see: those two rows hold with or without their arrival, and show only that the
+// screen can still be left.
 const std::vector<Arrival> ARRIVALS = {
-    {"choice_list", "qrChoiceGo('keeper_questions')", "lua: ask_lamp()"},
-    {"film", "qrCutscene('roof_film.ogv')", "quorin::video] video "},
-    {"journal", "qrJournalShow()", "arrival over the screen"},
-    {"script_overlay", "qrSwitch(2004, 'note')", "Switching to OVERLAY 'note'"},
-    {"view_switch", "qrSwitch(2002, 'yard_close')", "Switching to ZOOM 'yard_close'"},
+    // The keeper's list, not the signpost's, took the pick.
+    {"choice_list", "qrChoiceGo('keeper_questions')", "keeper_answered"},
+    // A film on show while the arrival's own call plays it.
+    {"film", "qrCutscene('roof_film.ogv')", "v == 4001 and arriving"},
+    {"journal", "qrJournalShow()", "v == 4008"},
+    {"script_overlay", "qrSwitch(2004, 'note')", "v == 4004"},
+    // The close-up the switch asked for, not the one the close-up screen opened, answers the click
+    // made once the game's view is back.
+    {"view_switch", "qrSwitch(2002, 'yard_far')", "far_answered"},
+};
+
+// Rows whose arrival the engine still loses: the player never meets it. Such a row that starts
+// meeting its arrival fails, so that it joins the others.
+const std::vector<std::string> LOST_ARRIVALS = {
+    // A close-up asked for while Continue passes through black: the pass's zoom out takes it
+    // instead of the pass's own black close-up, and the player ends in the node view.
+    "menu_hand_over_x_view_switch",
 };
 
 // The driver: one room timer, armed again at every tick, opens the screen, brings the arrival once
-// the screen is seen, then takes the ordinary exit of whatever is on top. Once the game's view has
-// stayed for a tick (a list that waited shows meanwhile) it presses Escape, and in the menu Quit
-// and yes. More ticks than a row needs mean a screen that keeps coming back.
+// the screen is seen, then takes the ordinary exit of whatever is on top, having first looked for
+// the arrival. Once the game's view has stayed for a tick (a list that waited shows meanwhile; a
+// close-up gets a click in its middle) it presses Escape, and in the menu Quit and yes. More ticks
+// than a row needs mean a screen that keeps coming back.
 std::string driver(const Screen& screen, const Arrival& arrival) {
   std::string opens;
   for (const OpenStep& step : screen.open) {
@@ -87,14 +107,24 @@ std::string driver(const Screen& screen, const Arrival& arrival) {
 for _, name in ipairs({"journal", "oil_flask"}) do qrBind(2005, name) qrInventoryAdd() end
 qrBind(2000, "wickmere_yard") qrBegin(2000)
 qrCreate(2002, "yard_close") qrBegin(2002) qrTexture(2002, "ledger.jpg") qrEnd(2002)
+qrCreate(2002, "yard_far") qrBegin(2002) qrTexture(2002, "ledger.jpg")
+qrCreate(2003, "far_page") qrPlace(0, 0, 800, 486, 0) qrOnClick(31, "far_page_clicked", "")
+qrReaction("oil_flask", 31, "far_page_clicked", "")
+qrEnd(2002)
 qrEnd(2000)
 qrCreate(2004, "note") qrOverlay("ledger.jpg", "", "")
 busy = false
+local arriving, keeper_answered, far_answered, met = false, false, false, false
+local keeper_answer = ask_lamp
+function ask_lamp() keeper_answered = true keeper_answer() end
+function far_page_clicked() far_answered = true end
 local opens = {
 )" + opens +
          R"(}
 local function shown(v, p, h) return )" +
          screen.shown + R"( end
+local function seen(v, p, h) return )" +
+         arrival.seen + R"( end
 local phase, ticks, settled, ending = 1, 0, false, false
 local function leave_top(v, p)
   if v == 4001 then __post('key', 27)
@@ -105,7 +135,11 @@ local function leave_top(v, p)
   elseif v == 4007 then __post('click', 100, 720)
   elseif v == 4005 then __post('click', 512, ending and 678 or 498)
   elseif settled then ending = true qrFeedback('row: leaving') __post('key', 27)
-  else settled = true return end
+  else
+    settled = true
+    if v == 4002 then __post('click', 512, 384) end
+    return
+  end
   settled = false
 end
 function drive()
@@ -122,10 +156,13 @@ function drive()
     if not shown(v, p, h) then return end
     phase = phase + 1
     qrFeedback('row: arrival over the screen')
+    arriving = true
     )" + arrival.action +
          R"(
+    arriving = false
     return
   end
+  if not met and seen(v, p, h) then met = true qrFeedback('row: arrival met') end
   if busy or h then return end
   leave_top(v, p)
 end
@@ -139,6 +176,8 @@ struct Pair {
 };
 
 void PrintTo(const Pair& pair, std::ostream* os) { *os << pair.screen.name << " x " << pair.arrival.name; }
+
+std::string row_name(const Pair& pair) { return pair.screen.name + "_x_" + pair.arrival.name; }
 
 std::vector<Pair> all_pairs() {
   std::vector<Pair> pairs;
@@ -185,15 +224,18 @@ TEST_P(ScreenPairs, EveryScreenCanBeLeftAndEscapeEndsTheRun) {
   EXPECT_EQ(r.err.find("row: stuck"), std::string::npos) << r.err;
   const size_t arrival = r.err.find("row: arrival over the screen");
   ASSERT_NE(arrival, std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(pair.arrival.seen, arrival), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("row: leaving", arrival), std::string::npos) << r.err;
+  const size_t met = r.err.find("row: arrival met", arrival);
+  if (std::find(LOST_ARRIVALS.begin(), LOST_ARRIVALS.end(), row_name(pair)) != LOST_ARRIVALS.end()) {
+    EXPECT_EQ(met, std::string::npos) << "the arrival is met now: take the row out of LOST_ARRIVALS\n" << r.err;
+  } else {
+    EXPECT_NE(met, std::string::npos) << r.err;
+  }
+  EXPECT_NE(r.err.find("row: leaving", met == std::string::npos ? arrival : met), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, ScreenPairs, ::testing::ValuesIn(all_pairs()),
-                         [](const ::testing::TestParamInfo<Pair>& info) {
-                           return info.param.screen.name + "_x_" + info.param.arrival.name;
-                         });
+                         [](const ::testing::TestParamInfo<Pair>& info) { return row_name(info.param); });
 
 }  // namespace
 }  // namespace quorin
