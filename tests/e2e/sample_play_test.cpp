@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -37,6 +36,9 @@ constexpr const char* DESK_FLASK = "2.6532602,-0.2553";  // face pixel (240, 660
 constexpr const char* DESK_LEDGER = "3.1415927,-0.21";
 constexpr const char* DESK_LAMP = "3.4932546,-0.0972";  // face pixel (700, 565)
 constexpr const char* DESK_HALL_ARCH = "0,0";
+// Level views of a face's middle, for pictures.
+constexpr const char* FACE_1 = "3.1415927,0";
+constexpr const char* FACE_2 = "0,0";
 // In the ledger close-up the pointer is free: the key right of the pages, and the strip below them.
 constexpr const char* LEDGER_KEY = "990,250";
 constexpr const char* LEDGER_AWAY = "512,670";
@@ -49,6 +51,10 @@ class Steps {
   explicit Steps(int first, int gap) : frame_(first), gap_(gap) {}
   Steps& look(const char* view) { return add("look", view); }
   Steps& click(const char* at = CENTRE) { return add("click", at); }
+  // Turns to the view, then clicks at its centre.
+  Steps& aim(const char* view) { return look(view).click(); }
+  // Turns to the view, then takes a picture.
+  Steps& picture(const char* view, const std::string& name) { return look(view).snap(name); }
   Steps& rclick() { return add("rclick", CENTRE); }
   Steps& key(const char* name) { return add("key", name); }
   Steps& snap(const std::string& name) {
@@ -77,8 +83,8 @@ class SamplePlay : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   }
 
-  // A run from the yard; the --shot frame ends a run whose script never quits. The film plays on the
-  // frame clock, so a small window keeps it cheap.
+  // A run from the yard; the --shot frame ends a run whose script never quits (the whole game takes
+  // under 500 frames). The film plays on the frame clock, so a small window keeps it cheap.
   testing::ProcessResult run(const std::string& exec, const Steps& steps, int shot, bool skip_videos,
                              const std::string& window = "640x480") const {
     std::vector<std::string> argv = {testing::quorin_run_path(),
@@ -99,7 +105,6 @@ class SamplePlay : public ::testing::Test {
     if (skip_videos) argv.push_back("--skip-videos");
     testing::ProcessOptions options = testing::game_run_options(dir_.path());
     options.env["WICKMERE_NO_MENU"] = "1";
-    options.timeout = std::chrono::minutes(3);
     return testing::run_process(argv, options);
   }
 
@@ -114,11 +119,10 @@ size_t occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The game quits once `function` has run `times` times.
-std::string quit_after(const std::string& function, int times) {
-  return "local left_" + function + " = " + std::to_string(times) + " local " + function + "_was = " + function + " " +
-         function + " = function() " + function + "_was() left_" + function + " = left_" + function + " - 1 if left_" +
-         function + " == 0 then qrTerminate() end end ";
+// The game quits once the player has entered the tower for the `visit`th time.
+std::string quit_at_tower_visit(int visit) {
+  return "local tower = enter_tower enter_tower = function() tower() if tower_visits == " + std::to_string(visit) +
+         " then qrTerminate() end end ";
 }
 
 TEST_F(SamplePlay, TheRoofIsLeftByAClickAtTheCentre) {
@@ -126,21 +130,21 @@ TEST_F(SamplePlay, TheRoofIsLeftByAClickAtTheCentre) {
     const char* name;
     std::string exec;
     Steps steps;
+    int tower_visit;  // the one down from the roof
   };
   // The first visit: up the stair; the camera turns down after the film, and the click comes
   // once the turn is over.
   const std::string after_the_turn =
-      "local enter = enter_roof enter_roof = function() enter() __post('click', 512, 384) end ";
+      "local roof = enter_roof enter_roof = function() roof() __post('click', 512, 384) end ";
   // A later visit (no film, no turn): the player looks down as far as the mouse allows.
   const std::string on_the_roof = "roof_seen = 1 qrSwitch(2000, 'wickmere_roof') ";
   const std::vector<Case> cases = {
-      {"after the film", after_the_turn, Steps(2, 2).look(YARD_DOOR).click().look(HALL_STAIR).click()},
-      {"looking down as far as the mouse turns", on_the_roof, Steps(3, 2).look("3.1415927,-2").click()},
+      {"after the film", after_the_turn, Steps(2, 2).aim(YARD_DOOR).aim(HALL_STAIR), 2},
+      {"looking down as far as the mouse turns", on_the_roof, Steps(3, 2).aim("3.1415927,-2"), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const testing::ProcessResult r =
-        run(c.exec + quit_after("enter_tower", c.exec == on_the_roof ? 1 : 2), c.steps, 600, true);
+    const testing::ProcessResult r = run(c.exec + quit_at_tower_visit(c.tower_visit), c.steps, 600, true);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     testing::expect_in_order(r.err, {"lua: enter_roof()", "Clicked on trapdoor", "Switching to ROOM 'wickmere_tower'",
                                      "lua: enter_tower()"});
@@ -151,37 +155,22 @@ TEST_F(SamplePlay, TheRoofIsLeftByAClickAtTheCentre) {
 // played, each click at the centre of a view the mouse reaches (or, in the close-up and the bag,
 // where the free pointer goes).
 TEST_F(SamplePlay, TheWholeGameWithTheDefaultSettings) {
-  Steps steps(2, 20);
-  steps.look(YARD_DOOR)
-      .click()  // into the tower
-      .look(HALL_SHELF)
-      .click()  // the tinderbox, and the journal with it
-      .look(HALL_DESK_ARCH)
-      .click()  // to the desk
-      .look(DESK_FLASK)
-      .click()  // the flask
-      .look(DESK_LEDGER)
-      .click()  // the ledger up close
-      .click(LEDGER_KEY)
-      .click(LEDGER_AWAY)  // the key, and back
-      .rclick()
-      .click(FLASK_CELL)
-      .rclick()  // the flask in hand, the bag closed
-      .look(DESK_LAMP)
-      .click()  // the oil into the lamp
-      .look(DESK_HALL_ARCH)
-      .click()  // back to the hall
-      .look(HALL_STAIR)
-      .click();  // up to the roof, where the film plays
+  Steps steps(2, 10);
+  steps.aim(YARD_DOOR);                                         // into the tower
+  steps.aim(HALL_SHELF);                                        // the tinderbox, and the journal with it
+  steps.aim(HALL_DESK_ARCH).aim(DESK_FLASK);                    // to the desk; the flask
+  steps.aim(DESK_LEDGER).click(LEDGER_KEY).click(LEDGER_AWAY);  // the key from the ledger up close
+  steps.rclick().click(FLASK_CELL).rclick().aim(DESK_LAMP);     // the flask in hand, the oil into the lamp
+  steps.aim(DESK_HALL_ARCH).aim(HALL_STAIR);                    // up to the roof, where the film plays
   // Once the film and the turn after it are over: down through the trapdoor, the camera back to
   // level (Up), and out into the yard.
   const std::string down_and_out =
-      "local enter = enter_roof enter_roof = function() enter() "
+      "local roof = enter_roof enter_roof = function() roof() "
       "__post('click', 512, 384) __post('key', 38) __post('click', 512, 384) end ";
   const std::string end =
       "local yard = enter_yard enter_yard = function() yard() "
       "if roof_seen == 1 then qrTerminate() end end ";
-  const testing::ProcessResult r = run(down_and_out + end, steps, 5000, false);
+  const testing::ProcessResult r = run(down_and_out + end, steps, 1000, false);
   ASSERT_FALSE(r.timed_out) << r.err;
   ASSERT_EQ(r.exit_code, 0) << r.err;
   testing::expect_in_order(r.err, {"Clicked on tower_door",
@@ -252,34 +241,12 @@ Rect in_close_up(int left, int top, int right, int bottom) {
 TEST_F(SamplePlay, WhatIsTakenIsNoLongerDrawnNorAnswersAndALoadKeepsItSo) {
   // Each thing is pictured, taken, pictured again and clicked a second time; then a quick save.
   Steps play(2, 4);
-  play.look(YARD_DOOR)
-      .click()
-      .look("0,0")
-      .snap("shelf_before")
-      .look(HALL_SHELF)
-      .click()
-      .look("0,0")
-      .snap("shelf_taken")
-      .look(HALL_SHELF)
-      .click()
-      .look(HALL_DESK_ARCH)
-      .click()
-      .look("3.1415927,0")
-      .snap("flask_before")
-      .look(DESK_FLASK)
-      .click()
-      .look("3.1415927,0")
-      .snap("flask_taken")
-      .look(DESK_FLASK)
-      .click()
-      .look(DESK_LEDGER)
-      .click()
-      .snap("key_before")
-      .click(LEDGER_KEY)
-      .snap("key_taken")
-      .click(LEDGER_KEY)
-      .click(LEDGER_AWAY)
-      .key("F5");
+  play.aim(YARD_DOOR);
+  play.picture(FACE_2, "shelf_before").aim(HALL_SHELF).picture(FACE_2, "shelf_taken").aim(HALL_SHELF);
+  play.aim(HALL_DESK_ARCH);
+  play.picture(FACE_1, "flask_before").aim(DESK_FLASK).picture(FACE_1, "flask_taken").aim(DESK_FLASK);
+  play.aim(DESK_LEDGER).snap("key_before").click(LEDGER_KEY).snap("key_taken").click(LEDGER_KEY);
+  play.click(LEDGER_AWAY).key("F5");
   const testing::ProcessResult played = run(WIDE_VIEW, play, play.frame() + 2, true, "1024x768");
   ASSERT_EQ(played.exit_code, 0) << played.err;
   ASSERT_NE(played.err.find("feedback: Game saved"), std::string::npos) << played.err;
@@ -290,21 +257,9 @@ TEST_F(SamplePlay, WhatIsTakenIsNoLongerDrawnNorAnswersAndALoadKeepsItSo) {
 
   // A new run loads the save, made at the desk, and looks at the same places.
   Steps again(3, 4);
-  again.look("3.1415927,0")
-      .snap("flask_loaded")
-      .look(DESK_FLASK)
-      .click()
-      .look(DESK_LEDGER)
-      .click()
-      .snap("key_loaded")
-      .click(LEDGER_KEY)
-      .click(LEDGER_AWAY)
-      .look(DESK_HALL_ARCH)
-      .click()
-      .look("0,0")
-      .snap("shelf_loaded")
-      .look(HALL_SHELF)
-      .click();
+  again.picture(FACE_1, "flask_loaded").aim(DESK_FLASK);
+  again.aim(DESK_LEDGER).snap("key_loaded").click(LEDGER_KEY).click(LEDGER_AWAY);
+  again.aim(DESK_HALL_ARCH).picture(FACE_2, "shelf_loaded").aim(HALL_SHELF);
   const testing::ProcessResult loaded =
       run(WIDE_VIEW + "print(__quick_load())", again, again.frame() + 2, true, "1024x768");
   ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
