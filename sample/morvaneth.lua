@@ -3,9 +3,9 @@
 -- and the wind; dusk falls on the yard once the roof has been seen. A flask of oil and a tinderbox
 -- lie in the tower; the oil feeds the blue lamp, and a journal keeps what the player has learned.
 -- What a save keeps of it: the numeric globals below, the inventory, the spots of the things taken
--- and the pictures that no longer show them, the filled lamp's picture, the journal and the wind. It is test data and a demonstration of the
--- script interface, compiled at build time into morvaneth.qr; its pictures are drawn by the
--- generator beside it.
+-- and the pictures that no longer show them, the filled lamp's picture, the journal and the wind.
+-- It is test data and a demonstration of the script interface, compiled at build time into
+-- morvaneth.qr; its pictures are drawn by the generator beside it.
 
 local ROOM, NODE, ZOOM, SPOT, ITEM, TRACK = 2000, 2001, 2002, 2003, 2005, 2008
 local SCRIPT, CHOICES = 2006, 2007
