@@ -17,7 +17,6 @@
 namespace quorin {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::Image;
 using testing::read_png;
 
