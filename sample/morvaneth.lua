@@ -2,10 +2,10 @@
 -- rooms, a ledger to read up close with a key pressed in it, and the tower's roof out in the rain
 -- and the wind; dusk falls on the yard once the roof has been seen. A flask of oil and a tinderbox
 -- lie in the tower; the oil feeds the blue lamp, and a journal keeps what the player has learned.
--- What a save keeps of it: the numeric globals below, the inventory, the spot the key leaves, the
--- filled lamp's picture, the journal and the wind. It is test data and a demonstration of the
--- script interface, compiled at build time into morvaneth.qr; its pictures are drawn by the
--- generator beside it.
+-- What a save keeps of it: the numeric globals below, the inventory, the spots of the things taken
+-- and the pictures that no longer show them, the filled lamp's picture, the journal and the wind.
+-- It is test data and a demonstration of the script interface, compiled at build time into
+-- morvaneth.qr; its pictures are drawn by the generator beside it.
 
 local ROOM, NODE, ZOOM, SPOT, ITEM, TRACK = 2000, 2001, 2002, 2003, 2005, 2008
 local SCRIPT, CHOICES = 2006, 2007
@@ -160,7 +160,8 @@ qrOnEnter("enter_roof")
 qrCreate(NODE, "roof_top")
 qrBegin(NODE)
 faces("roof")
-spot("trapdoor", 392, 392, 240, 240, 6, ROOM, "wickmere_tower", HOVER_WALK)
+-- Where the view comes to rest after the film, so that a click at its centre takes the player down.
+spot("trapdoor", 400, 80, 224, 200, 6, ROOM, "wickmere_tower", HOVER_WALK)
 qrEnd(NODE)
 
 qrEnd(ROOM)
@@ -252,10 +253,30 @@ function tower_draught()
   qrFeedback("A draught stirs the dust on the stair.")
 end
 
+-- What is taken is no longer drawn: a node's face, or a close-up's picture, shows `file` from now on
+-- (saves keep the pictures' names). Loaded at once only at the node the player stands at; elsewhere
+-- the next visit loads it.
+local function repaint(room, node, zoom, face, file)
+  local here = qrGet(NODE) == node
+  qrBind(ROOM, room)
+  qrBind(NODE, node)
+  if zoom then qrBind(ZOOM, zoom) end
+  qrTextureUpdate(face, file, here and 1 or 0)
+end
+
+-- A node's spot that has nothing left to offer stops answering (saves keep the spots' states).
+local function switch_off(room, node, name)
+  qrBind(ROOM, room)
+  qrBind(NODE, node)
+  qrBind(SPOT, name)
+  qrDisable(SPOT)
+end
+
 function take_key()
   key_taken = 1
   qrBind(ITEM, "brass_key")
   qrInventoryAdd()
+  repaint("wickmere_tower", "tower_desk", "desk_ledger", ZOOM_TEXTURE, "ledger_taken.jpg")
   qrBind(SPOT, "pressed_key")
   qrDisable(SPOT)
   qrJournalAdd(NOTE_KEY, "A brass key was pressed between the ledger's last pages.")
@@ -287,38 +308,38 @@ function touch_lamp()
   end
 end
 
--- Each thing is found once; the journal comes with the first find.
+-- Each thing is found once; the journal comes with the first find, from the shelf in the hall.
 local function find(name, text)
-  if _G["found_" .. name] == 1 then return end
+  if _G["found_" .. name] == 1 then return false end
   _G["found_" .. name] = 1
   if found_journal == 0 then
     found_journal = 1
     give("journal")
+    repaint("wickmere_tower", "tower_hall", nil, 2, "hall_2_no_journal.jpg")
   end
   give(name)
   qrFeedback(text)
+  return true
 end
 
 function take_flask()
-  find("oil_flask", "A flask of lamp oil, tucked behind the desk.")
+  if find("oil_flask", "A flask of lamp oil, tucked behind the desk.") then
+    repaint("wickmere_tower", "tower_desk", nil, 1, "desk_1_taken.jpg")
+    switch_off("wickmere_tower", "tower_desk", "oil_corner")
+  end
 end
 
 function take_tinderbox()
-  find("tinderbox", "A tinderbox on the shelf. The striker is worn smooth.")
-end
-
--- The desk's first face shows the lamp filled from now on; saves keep the faces' picture names.
-local function show_lamp_filled()
-  local here = qrGet(NODE) == "tower_desk"
-  qrBind(ROOM, "wickmere_tower")
-  qrBind(NODE, "tower_desk")
-  -- Loaded at once only in front of the lamp; elsewhere the next visit to the desk loads it.
-  qrTextureUpdate(1, "desk_1_lit.jpg", here and 1 or 0)
+  if find("tinderbox", "A tinderbox on the shelf. The striker is worn smooth.") then
+    repaint("wickmere_tower", "tower_hall", nil, 2, "hall_2_bare_shelf.jpg")
+    switch_off("wickmere_tower", "tower_hall", "tinder_shelf")
+  end
 end
 
 function fill_lamp()
   lamp_filled = 1
-  show_lamp_filled()
+  -- The flask is gone from beside the desk by now, so the lit face never shows it.
+  repaint("wickmere_tower", "tower_desk", nil, 1, "desk_1_lit.jpg")
   qrBind(ITEM, "oil_flask")
   qrInventoryRemove()
   qrFeedback("The oil goes in. The blue flame rises and steadies.")

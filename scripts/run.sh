@@ -20,7 +20,8 @@ shot="$root/build/sample-screenshot.png"
 rm -f "$shot"
 echo "run: no display; running under Xvfb and taking a screenshot" >&2
 # A --shot run leaves the player's settings file alone.
-# The sample opens in its menu, which fades in over real time; the screenshot shows its yard instead.
+# The sample opens in its menu, which a --shot run, counting frames, shows only after a second of
+# black and the fade that follows; the screenshot shows its yard instead, there from the first frames.
 WICKMERE_NO_MENU=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a "${run[@]}" --shot "$shot" 60 "$@"
 if [[ -f "$shot" ]]; then
   echo "run: screenshot of the sample game written to $shot"

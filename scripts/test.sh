@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the formatting, builds everything and runs every test: the normal
-# build (with the benchmarks), then one clang tree that runs the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer and each fuzz target for a while, and one that runs
-# the test programs of the engine's threads under ThreadSanitizer. No test is ever retried.
+# build (with the benchmarks), then one clang tree that runs every test again but the screen-pairs
+# table of game runs under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
+# a while, and one that runs the test programs of the engine's threads under ThreadSanitizer. No
+# test is ever retried.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

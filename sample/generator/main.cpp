@@ -71,17 +71,13 @@ int main(int argc, char** argv) {
   for (int face = 1; face <= 6; ++face) {
     jobs.push_back([face] { return quorin::sample::yard_face(face); });
     jobs.push_back([face] { return quorin::sample::roof_face(face); });
-    jobs.push_back([face] {
-      std::vector<ScenePicture> v;
-      v.push_back(quorin::sample::hall_face(face));
-      return v;
-    });
+    jobs.push_back([face] { return quorin::sample::hall_face(face); });
     jobs.push_back([face] { return quorin::sample::desk_face(face); });
   }
   jobs.push_back([&serif] {
     // One job for every lettered picture: the font face is not shared between threads.
     std::vector<ScenePicture> v = quorin::sample::menu_pictures(*serif);
-    v.push_back(quorin::sample::ledger(*serif));
+    for (ScenePicture& page : quorin::sample::ledger(*serif)) v.push_back(std::move(page));
     v.push_back(quorin::sample::brass_key());
     return v;
   });

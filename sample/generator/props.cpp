@@ -93,16 +93,20 @@ void draw_shelf(Canvas& c) {
   paint_shaded(
       c, 382, 668, 644, 684, [](float, float) { return true; },
       [&](float x, float y) { return scaled(wood, 0.85f + 0.2f * std::sin(x * 0.07f + y * 0.4f)); });
+}
 
-  // The tinderbox: a wooden box with its lid and the striker on its front.
+void draw_tinderbox(Canvas& c) {
+  // A wooden box with its lid and the striker on its front.
   cast_shadow(c, 406, 618, 500, 662, 6, 0, [](float x, float y) { return x >= 406 && x < 500 && y >= 618 && y < 662; });
   c.fill_rect(410, 628, 496, 662, Rgba{0.55f, 0.36f, 0.2f, 1});
   c.fill_rect(406, 618, 500, 630, Rgba{0.68f, 0.48f, 0.28f, 1});
   c.fill_rect(406, 629, 500, 631, Rgba{0.25f, 0.16f, 0.09f, 1});
   c.fill_rect(420, 641, 486, 651, Rgba{0.42f, 0.42f, 0.45f, 1});
   c.fill_rect(449, 630, 457, 638, BRASS);
+}
 
-  // The journal, standing with its red spine out and the title in gold.
+void draw_shelved_journal(Canvas& c) {
+  // Standing with its red spine out and the title in gold.
   const Inside book = [](float x, float y) { return x >= 546 && x < 584 && y >= 594 && y < 662; };
   cast_shadow(c, 546, 594, 584, 662, 6, 0, book);
   paint_shaded(c, 546, 594, 584, 662, book, [](float x, float) {
@@ -115,8 +119,8 @@ void draw_shelf(Canvas& c) {
   c.fill_rect(557, 627, 573, 629, gold);
 }
 
-void draw_oil_flask(Canvas& c) {
-  // A crate against the wall, its far end behind the desk's leg.
+void draw_crate(Canvas& c) {
+  // Against the wall, its far end behind the desk's leg.
   const Rgba crate{0.36f, 0.24f, 0.14f, 1};
   paint_shaded(
       c, 180, 712, 292, 1024, [](float, float) { return true; },
@@ -124,8 +128,10 @@ void draw_oil_flask(Canvas& c) {
         const float board = std::fmod(y - 712, 40.0f);
         return scaled(crate, board < 3 ? 0.45f : (y < 718 ? 1.3f : 0.9f));
       });
+}
 
-  // The flask on it: green glass, oil in its lower half, a cork in the neck.
+void draw_oil_flask(Canvas& c) {
+  // Green glass, oil in its lower half, a cork in the neck.
   constexpr float X = 224, Y = 676, R = 34;
   const Rgba glass{0.3f, 0.6f, 0.36f, 1};
   const Inside body = [](float x, float y) { return length(x - X, y - Y) <= R; };

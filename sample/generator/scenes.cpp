@@ -177,8 +177,10 @@ std::vector<ScenePicture> roof_face(int face) {
     for (unsigned y = 0; y < FACE_SIZE; ++y) {
       for (unsigned x = 0; x < FACE_SIZE; ++x) picture.set(x, y, stone(float(x), float(y), 192, 128, wall));
     }
-    picture.fill_rect(392, 392, 632, 632, Rgba{0.16f, 0.11f, 0.07f, 1});  // the trapdoor
-    picture.fill_rect(404, 404, 620, 620, Rgba{0.34f, 0.24f, 0.15f, 1});
+    // The trapdoor lies where the view comes to rest after the film, looking down past face 1's
+    // parapet: straight down is out of reach of the mouse-look, which stops at a slope of -2.
+    picture.fill_rect(400, 80, 624, 280, Rgba{0.16f, 0.11f, 0.07f, 1});
+    picture.fill_rect(412, 92, 612, 268, Rgba{0.34f, 0.24f, 0.15f, 1});
   } else if (face != 5) {
     // The parapet: merlons and gaps, the same height where two faces meet.
     for (unsigned y = 600; y < FACE_SIZE; ++y) {
@@ -197,7 +199,7 @@ std::vector<ScenePicture> roof_face(int face) {
   return out;
 }
 
-ScenePicture hall_face(int face) {
+std::vector<ScenePicture> hall_face(int face) {
   Canvas c(FACE_SIZE, FACE_SIZE);
   if (face == 5) {
     paint_ceiling(c);
@@ -209,12 +211,24 @@ ScenePicture hall_face(int face) {
     if (face == 3) paint_arch(c, 380, 644, 300, Rgba{0.16f, 0.12f, 0.08f, 1}, -0.6f);  // lamplight beyond
     if (face == 4) paint_arch(c, 400, 624, 340, Rgba{0.10f, 0.09f, 0.08f, 1}, 0.3f);   // the stair up
     if (face == 2) {
+      // The journal goes with the player's first find, the tinderbox when it is taken.
       glow(c, 512, 420, 260, Rgba{1.0f, 0.75f, 0.45f, 0.18f});
       draw_speaking_tube(c);
       draw_shelf(c);
+      Canvas bare = c;
+      draw_tinderbox(c);
+      Canvas no_journal = c;
+      draw_shelved_journal(c);
+      std::vector<ScenePicture> out;
+      out.push_back({face_name("hall", face) + ".jpg", false, std::move(c)});
+      out.push_back({face_name("hall", face) + "_no_journal.jpg", false, std::move(no_journal)});
+      out.push_back({face_name("hall", face) + "_bare_shelf.jpg", false, std::move(bare)});
+      return out;
     }
   }
-  return {face_name("hall", face) + ".jpg", false, std::move(c)};
+  std::vector<ScenePicture> out;
+  out.push_back({face_name("hall", face) + ".jpg", false, std::move(c)});
+  return out;
 }
 
 std::vector<ScenePicture> desk_face(int face) {
@@ -227,19 +241,30 @@ std::vector<ScenePicture> desk_face(int face) {
     paint_stone_wall(c, Rgba{0.48f, 0.45f, 0.41f, 1});
     if (face == 2) paint_arch(c, 380, 644, 300, Rgba{0.20f, 0.18f, 0.16f, 1}, -0.5f);
     if (face == 1) {
+      draw_crate(c);
+      Canvas taken = c;
       draw_oil_flask(c);
-      const Rgba wood{0.40f, 0.26f, 0.14f, 1};
-      c.fill_rect(250, 640, 774, 668, scaled(wood, 1.15f));  // desk top
-      c.fill_rect(270, 668, 300, 1024, scaled(wood, 0.7f));
-      c.fill_rect(724, 668, 754, 1024, scaled(wood, 0.7f));
-      c.fill_rect(420, 600, 600, 642, Rgba{0.86f, 0.80f, 0.64f, 1});  // the ledger, open
-      c.fill_rect(508, 600, 512, 642, Rgba{0.45f, 0.38f, 0.28f, 1});
-      c.fill_rect(680, 600, 720, 640, Rgba{0.25f, 0.22f, 0.2f, 1});  // lamp base
-      // The lamp as found, and as it burns once it is filled: taller, whiter and brighter.
-      Canvas filled = c;
-      engine_data::paint(c, Rgba{0.55f, 0.75f, 1.0f, 1}, 670, 500, 730, 600,
-                         [](float x, float y) { return length((x - 700) / 24, (y - 560) / 38) <= 1; });
-      glow(c, 700, 560, 200, Rgba{0.5f, 0.7f, 1.0f, 0.35f});
+      const auto desk = [](Canvas& d) {
+        const Rgba wood{0.40f, 0.26f, 0.14f, 1};
+        d.fill_rect(250, 640, 774, 668, scaled(wood, 1.15f));  // desk top
+        d.fill_rect(270, 668, 300, 1024, scaled(wood, 0.7f));
+        d.fill_rect(724, 668, 754, 1024, scaled(wood, 0.7f));
+        d.fill_rect(420, 600, 600, 642, Rgba{0.86f, 0.80f, 0.64f, 1});  // the ledger, open
+        d.fill_rect(508, 600, 512, 642, Rgba{0.45f, 0.38f, 0.28f, 1});
+        d.fill_rect(680, 600, 720, 640, Rgba{0.25f, 0.22f, 0.2f, 1});  // lamp base
+      };
+      desk(c);
+      desk(taken);
+      // The lamp as found, and as it burns once it is filled (from the flask, so never beside it):
+      // taller, whiter and brighter.
+      Canvas filled = taken;
+      const auto as_found = [](Canvas& d) {
+        engine_data::paint(d, Rgba{0.55f, 0.75f, 1.0f, 1}, 670, 500, 730, 600,
+                           [](float x, float y) { return length((x - 700) / 24, (y - 560) / 38) <= 1; });
+        glow(d, 700, 560, 200, Rgba{0.5f, 0.7f, 1.0f, 0.35f});
+      };
+      as_found(c);
+      as_found(taken);
       engine_data::paint(filled, Rgba{0.7f, 0.88f, 1.0f, 1}, 666, 492, 734, 600,
                          [](float x, float y) { return length((x - 700) / 31, (y - 546) / 54) <= 1; });
       glow(filled, 700, 548, 300, Rgba{0.6f, 0.8f, 1.0f, 0.6f});
@@ -247,6 +272,7 @@ std::vector<ScenePicture> desk_face(int face) {
                          [](float x, float y) { return length((x - 700) / 13, (y - 566) / 30) <= 1; });
       std::vector<ScenePicture> out;
       out.push_back({face_name("desk", face) + ".jpg", false, std::move(c)});
+      out.push_back({face_name("desk", face) + "_taken.jpg", false, std::move(taken)});
       out.push_back({face_name("desk", face) + "_lit.jpg", false, std::move(filled)});
       return out;
     }
@@ -256,7 +282,7 @@ std::vector<ScenePicture> desk_face(int face) {
   return out;
 }
 
-ScenePicture ledger(const engine_data::FontFace& serif) {
+std::vector<ScenePicture> ledger(const engine_data::FontFace& serif) {
   constexpr unsigned W = 800, H = 472;
   Canvas c(W, H);
   for (unsigned y = 0; y < H; ++y) {
@@ -274,7 +300,6 @@ ScenePicture ledger(const engine_data::FontFace& serif) {
       c.set(x, y, scaled(Rgba{0.93f, 0.87f, 0.72f, 1}, tone * (0.94f + 0.06f * n)));
     }
   }
-  draw_pressed_key(c);
   static const char32_t* LEFT[] = {U"Wickmere, ninth night of thaw.", U"",
                                    U"The lamp on the upper stair",    U"burned blue again tonight.",
                                    U"No oil was added; no hand",      U"touched the wick."};
@@ -300,7 +325,12 @@ ScenePicture ledger(const engine_data::FontFace& serif) {
   };
   write(LEFT, std::size(LEFT), 95);
   write(RIGHT, std::size(RIGHT), 425);
-  return {"ledger.jpg", false, std::move(c)};
+  Canvas taken = c;
+  draw_pressed_key(c);
+  std::vector<ScenePicture> out;
+  out.push_back({"ledger.jpg", false, std::move(c)});
+  out.push_back({"ledger_taken.jpg", false, std::move(taken)});
+  return out;
 }
 
 }  // namespace quorin::sample

@@ -23,11 +23,15 @@ struct ScenePicture {
 std::vector<ScenePicture> yard_face(int face);
 // Face f of the tower's roof: a parapet under the open sky, and a trapdoor in the floor.
 std::vector<ScenePicture> roof_face(int face);
-ScenePicture hall_face(int face);
-// Face f of the desk's node; face 1 comes twice: with the lamp as found, and filled (desk_1_lit.jpg).
+// Face f of the hall; face 2 comes three times: its shelf as found, without the journal
+// (hall_2_no_journal.jpg) and bare (hall_2_bare_shelf.jpg).
+std::vector<ScenePicture> hall_face(int face);
+// Face f of the desk's node; face 1 comes three times: as found, with the flask taken
+// (desk_1_taken.jpg), and the lamp filled from it (desk_1_lit.jpg).
 std::vector<ScenePicture> desk_face(int face);
-// The open ledger on the desk, 800 x 472 (the engine widens it to the 1024 x 640 scene).
-ScenePicture ledger(const engine_data::FontFace& serif);
+// The open ledger on the desk, 800 x 472 (the engine widens it to the 1024 x 640 scene): with the
+// key pressed in it, and without (ledger_taken.jpg).
+std::vector<ScenePicture> ledger(const engine_data::FontFace& serif);
 // The inventory icon of the brass key, 64 x 64.
 ScenePicture brass_key();
 // The icons of the items the player carries, 64 x 64.

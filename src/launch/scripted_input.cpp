@@ -1,6 +1,8 @@
 #include "launch/scripted_input.h"
 
 #include "base/decimal.h"
+#include "base/log.h"
+#include "base/log_text.h"
 #include "base/unicode.h"
 
 #include <array>
@@ -69,12 +71,20 @@ std::pair<float, float> parse_point(std::string_view text) {
   return {parse_coordinate(text.substr(0, first)), parse_coordinate(rest.substr(0, rest.find(',')))};
 }
 
-std::optional<ScriptedInputEvent> parse_test_input_item(std::string_view raw) {
+namespace {
+
+// The event, or why the item is refused.
+struct Parsed {
+  std::optional<ScriptedInputEvent> event;
+  std::string_view refusal;
+};
+
+Parsed parse_item(std::string_view raw) {
   const std::string_view item = trim_unicode_whitespace(raw);
   const size_t colon = item.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
+  if (colon == std::string_view::npos) return {std::nullopt, "no \"<frame>:<kind>\""};
   const auto frame = parse_u32_dec(item.substr(0, colon));
-  if (!frame) return std::nullopt;
+  if (!frame) return {std::nullopt, "the frame is not a whole number"};
 
   std::string_view rest = item.substr(colon + 1);
   const size_t second = rest.find(':');
@@ -86,7 +96,7 @@ std::optional<ScriptedInputEvent> parse_test_input_item(std::string_view raw) {
   const auto with_point = [&](ScriptedInputKind kind) {
     ev.kind = kind;
     std::tie(ev.x, ev.y) = parse_point(arg);
-    return ev;
+    return Parsed{ev, {}};
   };
   if (word == "click") return with_point(ScriptedInputKind::Click);
   if (word == "rclick") return with_point(ScriptedInputKind::RightClick);
@@ -94,19 +104,34 @@ std::optional<ScriptedInputEvent> parse_test_input_item(std::string_view raw) {
   if (word == "look") return with_point(ScriptedInputKind::Look);
   if (word == "key" || word == "keyup") {
     const auto code = word == "key" ? find_key(KEY_NAMES, arg) : find_key(KEY_UP_NAMES, arg);
-    if (!code) return std::nullopt;
+    if (!code) {
+      return {std::nullopt, word == "key" ? "the key is none of H, Tab, Space, Left, Right, Up, Down, Escape, F1, "
+                                            "F5, F7, F12"
+                                          : "keyup takes only H or Tab"};
+    }
     ev.kind = word == "key" ? ScriptedInputKind::Key : ScriptedInputKind::KeyUp;
     ev.key = *code;
-    return ev;
+    return {ev, {}};
   }
-  return std::nullopt;
+  return {std::nullopt, "the kind is none of click, rclick, move, look, key, keyup"};
 }
+
+}  // namespace
+
+std::optional<ScriptedInputEvent> parse_test_input_item(std::string_view raw) { return parse_item(raw).event; }
 
 std::vector<ScriptedInputEvent> parse_test_inputs(std::string_view text) {
   std::vector<ScriptedInputEvent> events;
   for (;;) {
     const size_t semi = text.find(';');
-    if (auto ev = parse_test_input_item(text.substr(0, semi))) events.push_back(*ev);
+    const std::string_view item = trim_unicode_whitespace(text.substr(0, semi));
+    if (Parsed parsed = parse_item(item); parsed.event) {
+      events.push_back(*parsed.event);
+    } else if (!item.empty()) {
+      // A mistyped item would otherwise leave a run waiting for input that never comes. Empty
+      // items, as after a last ";", are harmless.
+      log::warn(log::Target::Run, "--input: item \"{}\" dropped: {}", log_text(item), parsed.refusal);
+    }
     if (semi == std::string_view::npos) break;
     text.remove_prefix(semi + 1);
   }

@@ -1,7 +1,8 @@
 // The --input list: synthetic input events keyed to frame numbers, for automated runs.
 //
 // Text form: "<frame>:<kind>:<arg>;..." with kinds click, rclick, move, look (a point "x,y"),
-// key and keyup (a key name). Items that do not parse are dropped without a message.
+// key and keyup (a key name). An item that does not parse is dropped with a warning naming it and
+// why; empty items are dropped quietly.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "launch/scripted_input.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,38 @@ TEST(ScriptedInput, Lists) {
       {"4294967296:click:1,1", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_test_inputs(c.text), c.want) << '"' << c.text << '"';
+}
+
+// A dropped item is named in a warning with the reason, so that a run missing its input says why;
+// an empty piece, as after a last ";", is no mistake.
+TEST(ScriptedInput, DroppedItemsAreLogged) {
+  struct Case {
+    const char* text;
+    const char* warning;  // empty: no warning
+  };
+  const Case cases[] = {
+      {"5:key:space", R"(WARN quorin_run --input: item "5:key:space" dropped: the key is none of H, Tab, Space, )"
+                      "Left, Right, Up, Down, Escape, F1, F5, F7, F12"},
+      {"5:keyup:Space", R"(WARN quorin_run --input: item "5:keyup:Space" dropped: keyup takes only H or Tab)"},
+      {" 5:Click:1,1 ", R"(WARN quorin_run --input: item "5:Click:1,1" dropped: the kind is none of click, )"
+                        "rclick, move, look, key, keyup"},
+      {"x:click:1,1", R"(WARN quorin_run --input: item "x:click:1,1" dropped: the frame is not a whole number)"},
+      {"5", R"(WARN quorin_run --input: item "5" dropped: no "<frame>:<kind>")"},
+      {"5:key:\x1b[2J", R"(WARN quorin_run --input: item "5:key:\x1b[2J" dropped: the key is none of H, Tab, )"
+                        "Space, Left, Right, Up, Down, Escape, F1, F5, F7, F12"},
+      {"1:key:H; ;;", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::LogCapture log;
+    parse_test_inputs(c.text);
+    if (*c.warning) {
+      EXPECT_TRUE(log.contains(c.warning)) << ::testing::PrintToString(log.lines());
+      EXPECT_EQ(log.lines().size(), 1u);
+    } else {
+      EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    }
+  }
 }
 
 TEST(ScriptedInput, Descriptions) {
