@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
@@ -83,14 +82,6 @@ const std::vector<Arrival> ARRIVALS = {
     // The close-up the switch asked for, not the one the close-up screen opened, answers the click
     // made once the game's view is back.
     {"view_switch", "qrSwitch(2002, 'yard_far')", "far_answered"},
-};
-
-// Rows whose arrival the engine still loses: the player never meets it. Such a row that starts
-// meeting its arrival fails, so that it joins the others.
-const std::vector<std::string> LOST_ARRIVALS = {
-    // A close-up asked for while Continue passes through black: the pass's zoom out takes it
-    // instead of the pass's own black close-up, and the player ends in the node view.
-    "menu_hand_over_x_view_switch",
 };
 
 // The driver: one room timer, armed again at every tick, opens the screen, brings the arrival once
@@ -225,12 +216,8 @@ TEST_P(ScreenPairs, EveryScreenCanBeLeftAndEscapeEndsTheRun) {
   const size_t arrival = r.err.find("row: arrival over the screen");
   ASSERT_NE(arrival, std::string::npos) << r.err;
   const size_t met = r.err.find("row: arrival met", arrival);
-  if (std::find(LOST_ARRIVALS.begin(), LOST_ARRIVALS.end(), row_name(pair)) != LOST_ARRIVALS.end()) {
-    EXPECT_EQ(met, std::string::npos) << "the arrival is met now: take the row out of LOST_ARRIVALS\n" << r.err;
-  } else {
-    EXPECT_NE(met, std::string::npos) << r.err;
-  }
-  EXPECT_NE(r.err.find("row: leaving", met == std::string::npos ? arrival : met), std::string::npos) << r.err;
+  ASSERT_NE(met, std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("row: leaving", met), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
 }
 
