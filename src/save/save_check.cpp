@@ -93,23 +93,27 @@ Status check_values(const SaveData& data) {
   return check_channels(data.channels);
 }
 
-Status check_ids(const SaveData& data, const World& world) {
-  if (auto st = check_id("cur_room", data.cur_room, world.rooms.size(), "room"); !st) return st;
-  const size_t rooms = std::min(data.rooms.size(), world.rooms.size());
+Status check_ids(const SaveData& data, const WorldCounts& world) {
+  if (auto st = check_id("cur_room", data.cur_room, world.rooms, "room"); !st) return st;
+  const size_t rooms = std::min(data.rooms.size(), world.rooms);
   for (size_t i = 0; i < rooms; ++i) {
     const RoomSave& room = data.rooms[i];
     const std::string what = fmt::format("room {}", i);
-    if (auto st = check_id(what + " cur_node", room.cur_node, world.nodes.size(), "node"); !st) return st;
-    if (auto st = check_id(what + " entry_node", room.entry_node, world.nodes.size(), "node"); !st) return st;
+    if (auto st = check_id(what + " cur_node", room.cur_node, world.nodes, "node"); !st) return st;
+    if (auto st = check_id(what + " entry_node", room.entry_node, world.nodes, "node"); !st) return st;
     for (uint64_t zoom : room.zoom_stack)
-      if (auto st = check_id(what + " zoom_stack entry", zoom, world.zooms.size(), "zoom"); !st) return st;
+      if (auto st = check_id(what + " zoom_stack entry", zoom, world.zooms, "zoom"); !st) return st;
   }
   for (uint64_t item : data.inventory)
-    if (auto st = check_id("inventory entry", item, world.items.size(), "item"); !st) return st;
+    if (auto st = check_id("inventory entry", item, world.items, "item"); !st) return st;
   return {};
 }
 
 }  // namespace
+
+WorldCounts world_counts(const World& world) {
+  return {world.rooms.size(), world.nodes.size(), world.zooms.size(), world.items.size()};
+}
 
 bool is_safe_asset_name(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return false;
@@ -125,7 +129,7 @@ bool is_safe_asset_name(std::string_view name) {
   return true;
 }
 
-Status check_save_data(const SaveData& data, const World* world) {
+Status check_save_data(const SaveData& data, std::optional<WorldCounts> world) {
   if (auto st = check_values(data); !st) return st;
   if (world) return check_ids(data, *world);
   return {};
