@@ -90,7 +90,8 @@ TEST_F(SampleSaves, ASecondQuickSaveIsKeptExactlyWhenALoadTakesItBack) {
   const std::pair<const char*, bool> cases[] = {
       {"", true},
       {"ratio = 0/0", true},
-      {"for i = 1, 600000 do _G['visited_room_flag_' .. i] = i end", false},
+      // Many globals, over 20 MB of them together.
+      {"for i = 1, 20000 do _G[string.rep('visited_room_', 80) .. i] = i end", false},
   };
   for (const auto& [between, kept] : cases) {
     SCOPED_TRACE(between);
@@ -104,7 +105,7 @@ TEST_F(SampleSaves, ASecondQuickSaveIsKeptExactlyWhenALoadTakesItBack) {
     const std::string saved = text_of("quorin.011");
     EXPECT_EQ(saved.find(R"(["second",1.0])") != std::string::npos, kept) << saved.substr(0, 200);
     EXPECT_EQ(saved.find("ratio"), std::string::npos);
-    EXPECT_EQ(saved.find("visited_room_flag_"), std::string::npos);
+    EXPECT_EQ(saved.find("visited_room_"), std::string::npos);
     if (!kept) EXPECT_NE(r.err.find("Could not save game: "), std::string::npos) << r.err;
     if (!kept) EXPECT_NE(r.err.find("quorin.011: larger than 16 MiB"), std::string::npos);
   }
