@@ -1,6 +1,7 @@
 // Writing and reading a game-sized save, side by side, and the whole save as the main thread pays it.
 #include "game_sized_save.h"
 #include "save/lua_globals.h"
+#include "save/save_acceptance.h"
 #include "save/save_gather.h"
 #include "save/save_reader.h"
 #include "save/save_restore.h"
@@ -41,6 +42,21 @@ void BM_ParseSave(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSave)->Unit(benchmark::kMicrosecond);
 
+// What the save worker pays before each write: the text read back as a load reads it.
+void BM_AcceptSave(benchmark::State& state) {
+  const SaveData data = testing::game_sized_save();
+  World world = world_new();
+  testing::fit_world_to_save(world, data);
+  const std::string text = format_save_data(data);
+  for (auto _ : state) {
+    auto accepted = accept_save_text(text, "quorin.012", world_counts(world));
+    if (!accepted) state.SkipWithError(accepted.error().full().c_str());
+    benchmark::DoNotOptimize(accepted);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_AcceptSave)->Unit(benchmark::kMicrosecond);
+
 // The running game the save was taken from.
 struct Game {
   Game() {
@@ -73,7 +89,8 @@ void BM_GatherSave(benchmark::State& state) {
 }
 BENCHMARK(BM_GatherSave)->Unit(benchmark::kMicrosecond);
 
-// Gathering, the text and the durable write (temporary file, fsync, rename) into a real folder.
+// Gathering, the text, its check and the durable write (temporary file, fsync, rename) into a real
+// folder.
 void BM_WholeSave(benchmark::State& state) {
   Game game;
   const SaveSources sources = game.sources();

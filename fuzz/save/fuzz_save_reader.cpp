@@ -1,5 +1,7 @@
 // Reads arbitrary text as a save; whatever is accepted must write back to a text that reads the same,
-// and whatever passes the checks must apply to the world without a fault.
+// and whatever passes the checks must write back to a text a load accepts and apply to the world
+// without a fault.
+#include "save/save_acceptance.h"
 #include "save/save_check.h"
 #include "save/save_reader.h"
 #include "save/save_restore.h"
@@ -56,11 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto save = quorin::parse_save_data(text);
   if (!save) return 0;
   static const quorin::World world = fuzz_world();
-  const bool fits = quorin::check_save_data(*save, &world).ok();
+  const bool fits = quorin::check_save_data(*save, quorin::world_counts(world)).ok();
   const std::string written = quorin::format_save_data(*save);
   auto again = quorin::parse_save_data(written);
   if (!again) std::abort();
   if (quorin::format_save_data(*again) != written) std::abort();
+  if (fits && !quorin::accept_save_text(written, "quorin.001", quorin::world_counts(world))) std::abort();
   if (fits) {
     static quorin::LuaState lua = quorin::LuaState::create().value();
     NullTarget target(lua.get());

@@ -13,9 +13,13 @@
 namespace quorin {
 namespace {
 
+Error name_refused(std::string_view what, const std::string& name) {
+  return Error(fmt::format("{} \"{}\" is not a relative name inside the game folder", what, log_text(name)));
+}
+
 Status check_name(std::string_view what, const std::string& name) {
   if (is_safe_asset_name(name)) return {};
-  return Error(fmt::format("{} \"{}\" is not a relative name inside the game folder", what, log_text(name)));
+  return name_refused(what, name);
 }
 
 Status check_number(std::string_view what, double value) {
@@ -76,40 +80,48 @@ Status check_values(const SaveData& data) {
   if (auto st = check_timers("global_timers", data.global_timers); !st) return st;
   for (size_t i = 0; i < data.rooms.size(); ++i)
     if (auto st = check_timers(fmt::format("room {}", i), data.rooms[i].timers); !st) return st;
+  // A save holds thousands of names: what is refused is named only once one is.
   for (size_t i = 0; i < data.node_faces.size(); ++i) {
     for (const auto& face : data.node_faces[i].first)
-      if (auto st = check_name(fmt::format("node {} face", i), face); !st) return st;
+      if (!is_safe_asset_name(face)) return name_refused(fmt::format("node {} face", i), face);
     for (const auto& mask : data.node_faces[i].second)
-      if (auto st = check_name(fmt::format("node {} mask", i), mask); !st) return st;
+      if (!is_safe_asset_name(mask)) return name_refused(fmt::format("node {} mask", i), mask);
   }
   for (size_t i = 0; i < data.zoom_textures.size(); ++i) {
-    if (auto st = check_name(fmt::format("zoom {} picture", i), data.zoom_textures[i].first); !st) return st;
-    if (auto st = check_name(fmt::format("zoom {} mask", i), data.zoom_textures[i].second); !st) return st;
+    const auto& [picture, mask] = data.zoom_textures[i];
+    if (!is_safe_asset_name(picture)) return name_refused(fmt::format("zoom {} picture", i), picture);
+    if (!is_safe_asset_name(mask)) return name_refused(fmt::format("zoom {} mask", i), mask);
   }
   for (size_t i = 0; i < data.items.size(); ++i) {
-    if (auto st = check_name(fmt::format("item {} icon", i), data.items[i].icon); !st) return st;
-    if (auto st = check_name(fmt::format("item {} sound", i), data.items[i].refusal_audio); !st) return st;
+    const ItemSave& item = data.items[i];
+    if (!is_safe_asset_name(item.icon)) return name_refused(fmt::format("item {} icon", i), item.icon);
+    if (!is_safe_asset_name(item.refusal_audio))
+      return name_refused(fmt::format("item {} sound", i), item.refusal_audio);
   }
   return check_channels(data.channels);
 }
 
-Status check_ids(const SaveData& data, const World& world) {
-  if (auto st = check_id("cur_room", data.cur_room, world.rooms.size(), "room"); !st) return st;
-  const size_t rooms = std::min(data.rooms.size(), world.rooms.size());
+Status check_ids(const SaveData& data, const WorldCounts& world) {
+  if (auto st = check_id("cur_room", data.cur_room, world.rooms, "room"); !st) return st;
+  const size_t rooms = std::min(data.rooms.size(), world.rooms);
   for (size_t i = 0; i < rooms; ++i) {
     const RoomSave& room = data.rooms[i];
     const std::string what = fmt::format("room {}", i);
-    if (auto st = check_id(what + " cur_node", room.cur_node, world.nodes.size(), "node"); !st) return st;
-    if (auto st = check_id(what + " entry_node", room.entry_node, world.nodes.size(), "node"); !st) return st;
+    if (auto st = check_id(what + " cur_node", room.cur_node, world.nodes, "node"); !st) return st;
+    if (auto st = check_id(what + " entry_node", room.entry_node, world.nodes, "node"); !st) return st;
     for (uint64_t zoom : room.zoom_stack)
-      if (auto st = check_id(what + " zoom_stack entry", zoom, world.zooms.size(), "zoom"); !st) return st;
+      if (auto st = check_id(what + " zoom_stack entry", zoom, world.zooms, "zoom"); !st) return st;
   }
   for (uint64_t item : data.inventory)
-    if (auto st = check_id("inventory entry", item, world.items.size(), "item"); !st) return st;
+    if (auto st = check_id("inventory entry", item, world.items, "item"); !st) return st;
   return {};
 }
 
 }  // namespace
+
+WorldCounts world_counts(const World& world) {
+  return {world.rooms.size(), world.nodes.size(), world.zooms.size(), world.items.size()};
+}
 
 bool is_safe_asset_name(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return false;
@@ -125,7 +137,7 @@ bool is_safe_asset_name(std::string_view name) {
   return true;
 }
 
-Status check_save_data(const SaveData& data, const World* world) {
+Status check_save_data(const SaveData& data, std::optional<WorldCounts> world) {
   if (auto st = check_values(data); !st) return st;
   if (world) return check_ids(data, *world);
   return {};

@@ -1,6 +1,7 @@
 #include "save/save_gather.h"
 
 #include "save/lua_globals.h"
+#include "save/save_acceptance.h"
 #include "save/save_writer.h"
 
 namespace quorin {
@@ -103,7 +104,10 @@ Result<SaveData> gather_save_data(const SaveSources& src, std::string_view label
 Status write_save(const SaveSources& sources, const std::filesystem::path& path, std::string_view label) {
   auto data = gather_save_data(sources, label);
   if (!data) return std::move(data).error();
-  return write_save_file(path, *data);
+  const std::string text = format_save_data(*data);
+  if (auto accepted = accept_save_text(text, path, world_counts(sources.world)); !accepted)
+    return std::move(accepted).error();
+  return write_save_text(path, text);
 }
 
 }  // namespace quorin

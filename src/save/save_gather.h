@@ -43,8 +43,9 @@ struct SaveSources {
 // world in one read, then the channels. Fails only on a Lua error during the globals walk.
 Result<SaveData> gather_save_data(const SaveSources& sources, std::string_view label);
 
-// Gathers and writes the slot file with write_save_text. Errors: the Lua error, or those of
-// write_save_text. A failure leaves the old file as it was.
+// Gathers and writes the slot file with write_save_text, when a load would accept the text.
+// Errors: the Lua error, those of accept_save_text, or those of write_save_text. A failure leaves
+// the old file as it was.
 Status write_save(const SaveSources& sources, const std::filesystem::path& path, std::string_view label);
 
 // The view a save records: zoom stays zoom, the menu records the view it was opened from (as it

@@ -1,7 +1,10 @@
 #include "save/save_worker.h"
 
 #include "base/log.h"
+#include "save/save_acceptance.h"
 #include "save/save_writer.h"
+
+#include <utility>
 
 namespace quorin {
 
@@ -49,7 +52,11 @@ void SaveWorker::run() {
     queue_.pop_front();
     writing_ = true;
     lock.unlock();
-    const Status written = write_(job.path, job.text);
+    Status written;
+    if (auto accepted = accept_save_text(job.text, job.path, job.world); !accepted)
+      written = std::move(accepted).error();
+    else
+      written = write_(job.path, job.text);
     if (written)
       log::info(log::Target::Engine, "Game saved to {}", job.path.string());
     else

@@ -1,7 +1,9 @@
-// Writing formatted saves on a thread of its own, so that no frame waits on the disk.
+// Checking and writing formatted saves on a thread of its own, so that no frame waits on the disk
+// or on reading a save back.
 #pragma once
 
 #include "base/error.h"
+#include "save/save_check.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -18,7 +20,8 @@ namespace quorin {
 
 struct SaveJob {
   std::filesystem::path path;
-  std::string text;  // the formatted save
+  std::string text;   // the formatted save
+  WorldCounts world;  // what a load of this game checks the save's ids against
   uint32_t slot = 0;
   bool announce = false;  // the player is told how it went
 };
@@ -41,7 +44,8 @@ class SaveWorker {
   SaveWorker& operator=(const SaveWorker&) = delete;
 
   // Writes run one at a time in the order asked, so two saves of one slot never race and the later
-  // one wins. Each logs "Game saved to {}" or "Could not save game: {}" as it ends.
+  // one wins. A text that a load would refuse (accept_save_text) is not written, so the slot keeps
+  // its previous save. Each logs "Game saved to {}" or "Could not save game: {}" as it ends.
   void submit(SaveJob job);
 
   // The writes that ended since the last call, in the order they were asked; never waits.

@@ -83,6 +83,34 @@ TEST_F(SampleSaves, ABadQuickSaveIsRefusedAndPlayGoesOn) {
   EXPECT_EQ(text_of("quorin.011"), R"({"label":"quicksave","globals":[["a",1.0])");
 }
 
+// A second quick save replaces the first exactly when a load would take it back: a NaN global, which
+// the save leaves out, does not stop it; a save past the size a load reads is refused, and the first
+// one stays in the slot and loads.
+TEST_F(SampleSaves, ASecondQuickSaveIsKeptExactlyWhenALoadTakesItBack) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},
+      {"ratio = 0/0", true},
+      // Many globals, over 20 MB of them together.
+      {"for i = 1, 20000 do _G[string.rep('visited_room_', 80) .. i] = i end", false},
+  };
+  for (const auto& [between, kept] : cases) {
+    SCOPED_TRACE(between);
+    std::filesystem::remove_all(slot(""));
+    const testing::ProcessResult r = run(std::string("local a = __quick_save() second = 1 ") + between +
+                                         " local b = __quick_save() local l = __quick_load() print('saves', a, b, l)");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(kept ? "saves\ttrue\ttrue\ttrue" : "saves\ttrue\tfalse\ttrue"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("feedback: Could not save the game") == std::string::npos, kept) << r.err;
+    EXPECT_EQ(r.err.find("Could not load game: "), std::string::npos) << r.err;
+    const std::string saved = text_of("quorin.011");
+    EXPECT_EQ(saved.find(R"(["second",1.0])") != std::string::npos, kept) << saved.substr(0, 200);
+    EXPECT_EQ(saved.find("ratio"), std::string::npos);
+    EXPECT_EQ(saved.find("visited_room_"), std::string::npos);
+    if (!kept) EXPECT_NE(r.err.find("Could not save game: "), std::string::npos) << r.err;
+    if (!kept) EXPECT_NE(r.err.find("quorin.011: larger than 16 MiB"), std::string::npos);
+  }
+}
+
 TEST_F(SampleSaves, TheQuickSaveAndQuickLoadKeys) {
   const testing::ProcessResult first = run("roof_seen = 1 qrSwitch(2000, 'wickmere_roof') take_key()", "2:key:F5");
   ASSERT_EQ(first.exit_code, 0) << first.err;

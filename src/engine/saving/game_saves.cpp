@@ -15,17 +15,16 @@
 namespace quorin {
 
 bool save_game(Engine& engine, uint32_t slot, std::string_view label, bool announce) {
-  auto data = gather_save_data(engine_save_sources(engine), label);
-  // A script may show a picture by a name no load accepts (a ".." or an absolute path): such a save
-  // is refused now, while the player can still see it was not kept.
-  if (data)
-    if (auto checked = check_save_data(*data, &engine.world); !checked) data = std::move(checked).error();
+  const auto data = gather_save_data(engine_save_sources(engine), label);
   if (!data) {
     log::error(log::Target::Engine, "Could not save game: {}", data.error().full());
     if (announce) show_feedback(engine, "Could not save the game");
     return false;
   }
-  engine.save_worker->submit({save_file_path(engine.settings_folder, slot), format_save_data(*data), slot, announce});
+  // The worker reads the text back as a load would before it replaces the slot's file: a script may
+  // show a picture by a name no load accepts, or hold more than a save may.
+  engine.save_worker->submit({save_file_path(engine.settings_folder, slot), format_save_data(*data),
+                              world_counts(engine.world), slot, announce});
   return true;
 }
 

@@ -11,10 +11,11 @@ namespace quorin {
 
 struct Engine;
 
-// Gathers and formats the running game now, then hands the file to the save worker, so no frame
-// waits on the disk; the worker logs "Game saved to {}" or "Could not save game: {}" once the write
-// ends. With `announce`, report_finished_saves then shows "Game saved" or "Could not save the game"
-// (a gathering failure, or a save that no load would accept, shows it at once). Answers whether the write was queued.
+// Gathers and formats the running game now, then hands the text to the save worker, so no frame
+// waits on the disk; the worker writes it only when a load would accept it, and logs "Game saved to
+// {}" or "Could not save game: {}" once it is done. With `announce`, report_finished_saves then
+// shows "Game saved" or "Could not save the game" (a gathering failure shows it at once). Answers
+// whether the text was queued.
 bool save_game(Engine& engine, uint32_t slot, std::string_view label, bool announce = false);
 
 // Takes what the save worker finished since the last call: the feedback lines asked for, and the

@@ -302,8 +302,9 @@ TEST_F(SaveTest, QuickSaveWritesTheQuickSlotAndSaysHowItWent) {
   EXPECT_TRUE(engine_lines(log, "ERROR")[0].starts_with("Could not save game: "));
 }
 
-// A script may show pictures by names that leave the game folder; a load refuses such names, so the
-// save holding them is refused as it is made, and the slot keeps the last save that loads.
+// A script may show pictures by names that leave the game folder, or hold more than a load reads; a
+// load refuses such a save, so it is refused before it is written, and the slot keeps the last save
+// that loads.
 TEST_F(SaveTest, ASaveNoLoadWouldAcceptIsNeverReportedSaved) {
   save(1, "good");
   const std::string good = slot_text(1);
@@ -318,13 +319,15 @@ TEST_F(SaveTest, ASaveNoLoadWouldAcceptIsNeverReportedSaved) {
       {"qrFont('../fonts/big.tga')", "qrFont('big.tga')", "../fonts/big.tga"},
       {"qrBind(2005, 'coin') qrInventorySet('sub/../../coin.tga', 'Coin', '', '')",
        "qrInventorySet('coin.tga', 'Coin', '', '')", "sub/../../coin.tga"},
+      // Past the size a load reads: a global with a name of 17 MiB.
+      {"_G[string.rep('n', 17 * 2^20)] = 1", "_G[string.rep('n', 17 * 2^20)] = nil", "larger than 16 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     run(c.script);
     testing::LogCapture log;
-    EXPECT_FALSE(save_game(engine(), 1, "bad", true));
-    EXPECT_TRUE(settle_saves(engine()));
+    EXPECT_TRUE(save_game(engine(), 1, "bad", true));
+    EXPECT_FALSE(settle_saves(engine()));
     EXPECT_EQ(feedback(), "Could not save the game");
     const auto errors = engine_lines(log, "ERROR");
     ASSERT_EQ(errors.size(), 1u);
