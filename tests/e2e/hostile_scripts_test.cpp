@@ -95,5 +95,27 @@ INSTANTIATE_TEST_SUITE_P(Bombs, MemoryBomb,
                                            Bomb{"String", "local s = 'x' while true do s = s .. s end"}),
                          [](const ::testing::TestParamInfo<Bomb>& info) { return std::string(info.param.name); });
 
+// A timer's function catches its own memory error and lets the data go: the state stays full to its
+// cap, and the next timer's function cannot even start. It is a memory error, the garbage is
+// collected and the function runs: it saves and quits. Where it never runs, the quit comes from
+// outside once its call has failed.
+TEST_F(HostileScripts, AMemoryErrorCaughtByTheScriptLosesNoLaterCall) {
+  testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
+  options.timeout = testing::HANG_BOUND * 3 / 2;  // a gigabyte written, on a busy machine
+  options.signal_after = "no function 'probe'";
+  const ProcessResult r =
+      run("function hog() BIG = {} pcall(function() while true do BIG[#BIG + 1] = {1, 2, 3, 4, 5, 6, 7, 8} end end) "
+          "BIG = nil end "
+          "function probe() io.stderr:write('probed\\n') __quick_save() qrTerminate() end "
+          "qrTimerCreateGlobal(1, 1, 'hog') qrTimerCreateGlobal(2, 2, 'probe')",
+          options);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "ERROR quorin::script] lua: probe: memory error: not enough memory")) << r.err;
+  EXPECT_TRUE(has(r.err, "\nprobed\n")) << r.err;
+  EXPECT_TRUE(has(r.err, "Game saved to ")) << r.err;
+  EXPECT_LT(r.peak_rss_kib, static_cast<long>(LUA_MEMORY_CAP >> 10) + ENGINE_OWN_KIB);
+}
+
 }  // namespace
 }  // namespace quorin
