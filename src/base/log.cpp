@@ -1,5 +1,7 @@
 #include "base/log.h"
 
+#include "base/log_text.h"
+
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/dist_sink.h>
@@ -173,7 +175,9 @@ std::string format_line(const spdlog::details::log_msg& msg) {
   line += ' ';
   line.append(msg.logger_name.data(), msg.logger_name.size());
   line += "] ";
-  for (char c : std::string_view(msg.payload.data(), msg.payload.size())) {
+  // Names from a game's files and scripts reach messages in many ways (file names, script
+  // functions, errors quoting them): escaping them here leaves none out.
+  for (char c : log_message_text(std::string_view(msg.payload.data(), msg.payload.size()))) {
     line += c;
     if (c == '\n') line += "    ";
   }

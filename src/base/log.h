@@ -1,8 +1,10 @@
 // The engine's logger: one spdlog logger per module target, one shared output.
 //
 // Line format: "[2026-12-17T03:04:05Z INFO  quorin::engine] message", continuation lines indented
-// by four blanks. QUORIN_LOG holds the filter ("info", "debug,quorin::gfx=trace"), QUORIN_LOG_STYLE
-// the colouring ("auto", "always", "never").
+// by four blanks; control characters and broken UTF-8 in the message written as \xNN
+// (log_message_text), so the log stays text whatever names a game brings. QUORIN_LOG holds the
+// filter ("info", "debug,quorin::gfx=trace"), QUORIN_LOG_STYLE the colouring ("auto", "always",
+// "never").
 #pragma once
 
 #include <spdlog/logger.h>

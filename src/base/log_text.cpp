@@ -14,9 +14,10 @@ void append_hex_byte(std::string& out, unsigned char b) {
   out += HEX[b & 15];
 }
 
-}  // namespace
+bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0); }
 
-std::string log_text(std::string_view text, size_t max_bytes) {
+// The one escaping walk. `keep_layout` lets line breaks and tabs through.
+std::string escape(std::string_view text, size_t max_bytes, bool keep_layout) {
   std::string out;
   out.reserve(std::min(text.size(), max_bytes) + 8);
   for (size_t i = 0; i < text.size();) {
@@ -31,8 +32,8 @@ std::string log_text(std::string_view text, size_t max_bytes) {
       ++i;
       continue;
     }
-    const bool control = cp < 0x20 || (cp >= 0x7f && cp < 0xa0);
-    if (control) {
+    const bool layout = keep_layout && (cp == '\n' || cp == '\t');
+    if (is_control(cp) && !layout) {
       for (size_t k = 0; k < n; ++k) append_hex_byte(out, static_cast<unsigned char>(text[i + k]));
     } else {
       out.append(text.substr(i, n));
@@ -41,5 +42,11 @@ std::string log_text(std::string_view text, size_t max_bytes) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string log_text(std::string_view text, size_t max_bytes) { return escape(text, max_bytes, false); }
+
+std::string log_message_text(std::string_view message) { return escape(message, message.size(), true); }
 
 }  // namespace quorin

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/log_text.h"
 #include "save/utf8_repair.h"
+#include "script/lua_state.h"
 
 #include <algorithm>
 #include <new>
@@ -30,6 +31,7 @@ bool add_global(Walk& walk, const char* name, size_t len, double value) noexcept
 // Runs under lua_cpcall: a Lua error longjmps out, so this frame owns nothing with a destructor.
 int walk_globals(lua_State* L) {
   auto* walk = static_cast<Walk*>(lua_touserdata(L, 1));
+  walk->out->clear();  // a second try starts afresh
   lua_pushnil(L);
   while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
     if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TNUMBER) {
@@ -97,7 +99,7 @@ Error lua_error_message(lua_State* L) {
 Result<NumericGlobals> collect_numeric_globals(lua_State* L) {
   NumericGlobals globals;
   Walk walk{&globals};
-  if (lua_cpcall(L, walk_globals, &walk) != 0) return lua_error_message(L);
+  if (lua_cpcall_collecting(L, walk_globals, &walk) != 0) return lua_error_message(L);
   std::stable_sort(globals.begin(), globals.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return globals;
 }
@@ -109,7 +111,7 @@ Status restore_numeric_globals(lua_State* L, const NumericGlobals& saved) {
   for (const auto& pair : saved) names.insert(pair.first);
   std::vector<int> current_types(saved.size(), LUA_TNIL);
   Assignments job{&saved, &names, &current_types};
-  if (lua_cpcall(L, assign_globals, &job) != 0) return lua_error_message(L);
+  if (lua_cpcall_collecting(L, assign_globals, &job) != 0) return lua_error_message(L);
   for (size_t i = 0; i < saved.size(); ++i)
     if (!replaceable(current_types[i]))
       log::warn(log::Target::Engine, "saved global {} skipped: this game holds a {} under that name",

@@ -80,19 +80,44 @@ struct CallOutcome {
   bool has_text;
 };
 
-// Runs the lookup and the call under lua_cpcall and restores the stack height.
-CallOutcome call_by_name(lua_State* L, std::string_view name, bool log_call, bool want_string, std::string& text) {
-  const std::string latin1 = string_to_latin1(name);
+// One lookup and call under lua_cpcall; restores the stack height. A failure before the call (the
+// protected call's own closure, the name, the lookup) comes back as the outer status.
+CallOutcome attempt_call(lua_State* L, std::string_view name, const std::string& latin1, bool log_call,
+                         bool want_string, std::string& text) {
   CallContext ctx{name, latin1, log_call, want_string, Stage::Lookup, 0, false, &text};
   const int top = lua_gettop(L);
-  lua_cpcall(L, protected_call_by_name, &ctx);
+  const int outer = lua_cpcall(L, protected_call_by_name, &ctx);
   lua_settop(L, top);
-  if (ctx.stage == Stage::Called && ctx.status != 0) {
-    log::error(Target::Script, "lua: {}: {}", name,
-               error_text(ctx.status, ctx.has_text ? text : "(error object is not a string)"));
+  if (ctx.stage == Stage::Called) return {ctx.stage, ctx.status, ctx.has_text};
+  return {ctx.stage, outer, false};
+}
+
+bool cannot_start_for_memory(const CallOutcome& outcome) {
+  return outcome.stage != Stage::Called && outcome.status == LUA_ERRMEM;
+}
+
+void report_memory_error(lua_State* L, std::string_view name) {
+  log::error(Target::Script, "lua: {}: {}", name, error_text(LUA_ERRMEM, "not enough memory"));
+  collect_lua_garbage(L);
+}
+
+// Runs the lookup and the call, and logs a failed call. A state full to its cap cannot even start
+// the call: that is a memory error too, and after the collection the call is tried once more, so a
+// script that caught its own memory error and dropped the data loses none of the engine's calls.
+CallOutcome call_by_name(lua_State* L, std::string_view name, bool log_call, bool want_string, std::string& text) {
+  const std::string latin1 = string_to_latin1(name);
+  CallOutcome outcome = attempt_call(L, name, latin1, log_call, want_string, text);
+  if (cannot_start_for_memory(outcome)) {
+    report_memory_error(L, name);
+    outcome = attempt_call(L, name, latin1, log_call, want_string, text);
+    if (cannot_start_for_memory(outcome)) report_memory_error(L, name);
   }
-  if (ctx.status == LUA_ERRMEM) collect_lua_garbage(L);
-  return {ctx.stage, ctx.status, ctx.has_text};
+  if (outcome.stage == Stage::Called && outcome.status != 0) {
+    log::error(Target::Script, "lua: {}: {}", name,
+               error_text(outcome.status, outcome.has_text ? text : "(error object is not a string)"));
+    if (outcome.status == LUA_ERRMEM) collect_lua_garbage(L);
+  }
+  return outcome;
 }
 
 // Appends the description of one stack frame, as "\n\tsource:line: in function 'name'".
@@ -148,7 +173,9 @@ void call_lua_function(lua_State* L, std::string_view name) {
   if (name.empty()) return;
   std::string text;
   const CallOutcome outcome = call_by_name(L, name, true, false, text);
-  if (outcome.stage != Stage::Called) log::warn(Target::Script, "lua: no function '{}'", name);
+  if (outcome.stage != Stage::Called && outcome.status != LUA_ERRMEM) {
+    log::warn(Target::Script, "lua: no function '{}'", name);
+  }
 }
 
 std::optional<std::string> call_lua_function_for_string(lua_State* L, std::string_view name) {

@@ -19,7 +19,8 @@ namespace quorin {
 // Empty name: nothing. Missing, not a function, or the lookup raised: WARN "lua: no function '{}'".
 // Before the call DEBUG "lua: {}()". On failure ERROR "lua: {}: {}" with the error text:
 // "runtime error: " + message and traceback, or "memory error: " + message, after which the
-// garbage is collected (collect_lua_garbage).
+// garbage is collected (collect_lua_garbage). A call that cannot start because the state is full to
+// its cap logs the same memory error, collects, and is tried once more.
 void call_lua_function(lua_State* L, std::string_view name);
 
 // Calls the global function `name` with no arguments; its first result when that is a string

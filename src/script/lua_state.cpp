@@ -46,6 +46,31 @@ int collect_all(lua_State* L) {
 // Enough for the protected call's own closure and what a finalizer might need.
 constexpr size_t COLLECTION_ROOM = size_t{64} << 10;
 
+// A cycle at every allocation: below this the collector would start before anything has grown.
+constexpr size_t MIN_PAUSE = 100;
+
+// After a collection Lua waits for the state to grow to `pause` percent of what survived before it
+// starts the next cycle, which then runs step by step beside the script's allocations. Where the
+// cycle would start past the cap, or could not end before it, the garbage stays until an allocation
+// fails. So the pause is lowered until the next cycle fits within the cap where it can, and the
+// collector is restarted, as the threshold the collection just set still uses the old pause.
+void keep_next_cycle_within(lua_State* L, size_t live, size_t cap) {
+  const int pause = lua_gc(L, LUA_GCSETPAUSE, 0);
+  lua_gc(L, LUA_GCSETPAUSE, pause);
+  const int stepmul = lua_gc(L, LUA_GCSETSTEPMUL, 0);
+  lua_gc(L, LUA_GCSETSTEPMUL, stepmul);
+  // A cycle marks about stepmul / 100 bytes of the survivors for each byte the script allocates,
+  // and counts more than it allocates: twice the documented room is held back for it.
+  const size_t hundredth = std::max<size_t>(live / 100, 1);
+  const size_t during_cycle = stepmul > 0 ? 2 * hundredth * 100 * 100 / static_cast<size_t>(stepmul) : 0;
+  const size_t start_by = cap > during_cycle ? cap - during_cycle : 0;
+  const auto planned = static_cast<size_t>(std::max(pause, 0));
+  if (hundredth * planned <= start_by) return;
+  const size_t fitting = std::min(std::max(start_by / hundredth, MIN_PAUSE), planned);
+  lua_gc(L, LUA_GCSETPAUSE, static_cast<int>(fitting));
+  lua_gc(L, LUA_GCRESTART, 0);
+}
+
 }  // namespace
 
 void collect_lua_garbage(lua_State* L) {
@@ -55,7 +80,18 @@ void collect_lua_garbage(lua_State* L) {
   if (budget) budget->cap = std::max(cap, budget->used) + COLLECTION_ROOM;
   // Protected: a finalizer may raise.
   if (lua_cpcall(L, collect_all, nullptr) != 0) lua_pop(L, 1);
-  if (budget) budget->cap = cap;
+  if (budget) {
+    budget->cap = cap;
+    keep_next_cycle_within(L, budget->used, cap);
+  }
+}
+
+int lua_cpcall_collecting(lua_State* L, lua_CFunction f, void* ud) {
+  const int status = lua_cpcall(L, f, ud);
+  if (status != LUA_ERRMEM) return status;
+  lua_pop(L, 1);
+  collect_lua_garbage(L);
+  return lua_cpcall(L, f, ud);
 }
 
 Result<LuaState> LuaState::create(size_t memory_cap) {

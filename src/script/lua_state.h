@@ -48,7 +48,14 @@ class LuaState {
 
 // A full garbage collection, protected. After a memory error the script's garbage can fill the state
 // to its cap until the collector comes round to it; this frees it before the next script runs. A
-// state made by LuaState lends the collection a little room past the cap, so it can start.
+// state made by LuaState lends the collection a little room past the cap, so it can start, and
+// afterwards lowers the collector's pause where its next cycle would not fit within the cap.
 void collect_lua_garbage(lua_State* L);
+
+// lua_cpcall that, when memory runs out, collects the garbage and tries once more: a script that
+// caught its own memory error and let the data go leaves the state full to its cap, and Lua 5.1
+// collects nothing for a failed allocation. `f` must be safe to run twice. Returns the last try's
+// status, its error value on the stack as lua_cpcall leaves it.
+int lua_cpcall_collecting(lua_State* L, lua_CFunction f, void* ud);
 
 }  // namespace quorin

@@ -29,6 +29,34 @@ TEST(Log, ContinuationLinesAreIndented) {
   EXPECT_NE(line.find("] first\n    second\n    third"), std::string::npos) << line;
 }
 
+// Names from a game's files and scripts reach messages raw: the line writer keeps the log text.
+TEST(Log, ControlBytesInMessagesAreEscaped) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string message;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"NUL in a picture name", "LoadTexture: texture caf\xc3\xa9\0.tga not loaded"s,
+       "LoadTexture: texture caf\xc3\xa9\\x00.tga not loaded"},
+      {"terminal sequence in a sound name", "Load: file \x1b[2Jfx.ogg not loaded",
+       "Load: file \\x1b[2Jfx.ogg not loaded"},
+      {"bell and carriage return in a function name", "timer -> tick\a\r", "timer -> tick\\x07\\x0d"},
+      {"DEL and the 8-bit CSI",
+       "Clicked on a\x7f\xc2\x9b"
+       "31m",
+       "Clicked on a\\x7f\\xc2\\x9b31m"},
+      {"a byte that is not UTF-8", "Load: font\xff.tga", "Load: font\\xff.tga"},
+      {"a traceback keeps its lines and tabs", "lua: bad: oops\nstack traceback:\n\t[C]: ?",
+       "lua: bad: oops\n    stack traceback:\n    \t[C]: ?"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = log::format_line(make_msg(spdlog::level::warn, c.message));
+    EXPECT_EQ(line.substr(line.find("] ") + 2), c.written) << c.what;
+  }
+}
+
 TEST(Log, FilterPerTarget) {
   testing::LogCapture capture("info");
   log::set_filter("warn,quorin::gfx=trace");

@@ -1,5 +1,7 @@
 // Scripts that never end or grow without end, run by the real program: the game still closes on
-// SIGTERM, and a script's memory stays within its cap while the game goes on.
+// SIGTERM, and a script's memory stays within its cap while the game goes on. Names holding control
+// bytes leave the log text.
+#include "base/unicode.h"
 #include "script/lua_state.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -94,6 +96,59 @@ INSTANTIATE_TEST_SUITE_P(Bombs, MemoryBomb,
                          ::testing::Values(Bomb{"Table", "local t, n = {}, 0 while true do n = n + 1 t[n] = n end"},
                                            Bomb{"String", "local s = 'x' while true do s = s .. s end"}),
                          [](const ::testing::TestParamInfo<Bomb>& info) { return std::string(info.param.name); });
+
+// A timer's function catches its own memory error and lets the data go: the state stays full to its
+// cap, and the next timer's function cannot even start. It is a memory error, the garbage is
+// collected and the function runs: it saves and quits. Where it never runs, the quit comes from
+// outside once its call has failed.
+TEST_F(HostileScripts, AMemoryErrorCaughtByTheScriptLosesNoLaterCall) {
+  testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
+  options.timeout = testing::HANG_BOUND * 3 / 2;  // a gigabyte written, on a busy machine
+  options.signal_after = "no function 'probe'";
+  const ProcessResult r =
+      run("function hog() BIG = {} pcall(function() while true do BIG[#BIG + 1] = {1, 2, 3, 4, 5, 6, 7, 8} end end) "
+          "BIG = nil end "
+          "function probe() io.stderr:write('probed\\n') __quick_save() qrTerminate() end "
+          "qrTimerCreateGlobal(1, 1, 'hog') qrTimerCreateGlobal(2, 2, 'probe')",
+          options);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "ERROR quorin::script] lua: probe: memory error: not enough memory")) << r.err;
+  EXPECT_TRUE(has(r.err, "\nprobed\n")) << r.err;
+  EXPECT_TRUE(has(r.err, "Game saved to ")) << r.err;
+  EXPECT_LT(r.peak_rss_kib, static_cast<long>(LUA_MEMORY_CAP >> 10) + ENGINE_OWN_KIB);
+}
+
+// Where `text` first holds a byte that is no text: a control character other than a line break or
+// tab, or a byte that is not well-formed UTF-8.
+size_t first_byte_not_text(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const size_t n = decode_utf8_at(text, i, cp);
+    const bool control = cp < 0x20 || (cp >= 0x7f && cp < 0xa0);
+    if (n == 0 || (control && cp != '\n' && cp != '\t')) return i;
+    i += n;
+  }
+  return std::string::npos;
+}
+
+// A picture, a sound and a script function whose names hold control bytes: the log names each with
+// those bytes escaped and stays text, for grep and for the terminal.
+TEST_F(HostileScripts, NamesWithControlBytesLeaveTheLogText) {
+  const ProcessResult r = testing::run_process(
+      {testing::quorin_run_path(), "--game", E2E_GAMES_DIR "/loose", "--windowed", "320x240", "--shot",
+       (dir_ / "shot.png").string(), "90", "--exec",
+       "qrFont('font\\0\\27[2J.tga') qrFXPlay('fx\\7\\1.ogg') qrTimerCreateGlobal(1, 1, 'tick\\0\\r')"},
+      testing::game_run_options(dir_.path()));
+  ASSERT_FALSE(r.timed_out) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const char* line : {"LoadTexture: texture font\\x00\\x1b[2J.tga not loaded\n",
+                           "Load: file fx\\x07\\x01.ogg not loaded\n", "lua: no function 'tick\\x00\\x0d'\n"}) {
+    EXPECT_TRUE(has(r.err, line)) << line << r.err;
+  }
+  const size_t at = first_byte_not_text(r.err);
+  EXPECT_EQ(at, std::string::npos) << r.err.substr(at == std::string::npos ? 0 : at, 80);
+}
 
 }  // namespace
 }  // namespace quorin

@@ -48,6 +48,26 @@ TEST_F(LuaGlobals, WalkIgnoresMetamethods) {
   EXPECT_EQ(*globals, (Globals{{"n", 1.0}}));
 }
 
+// A script that caught its own memory error and let the data go leaves the state full to its cap, with
+// nothing collected: a save or a load collects and goes on.
+TEST(LuaGlobalsMemory, GatherAndRestoreRunOnAStateLeftFull) {
+  LuaState lua = LuaState::create(8u << 20).value();
+  lua_State* L = lua.get();
+  const char* fill =
+      "BIG = {} pcall(function() while true do BIG[#BIG + 1] = {1, 2, 3, 4, 5, 6, 7, 8} end end) BIG = nil";
+  ASSERT_EQ(luaL_dostring(L, ("kept = 7 " + std::string(fill)).c_str()), 0);
+  auto globals = collect_numeric_globals(L);
+  ASSERT_TRUE(globals.ok()) << globals.error().message();
+  EXPECT_EQ(*globals, (Globals{{"kept", 7.0}}));
+
+  ASSERT_EQ(luaL_dostring(L, fill), 0);
+  auto restored = restore_numeric_globals(L, Globals{{"kept", 8.0}, {"added", 9.0}});
+  ASSERT_TRUE(restored.ok()) << restored.error().full();
+  lua_getglobal(L, "added");
+  EXPECT_EQ(lua_tonumber(L, -1), 9.0);
+  lua_pop(L, 1);
+}
+
 // A gathering world: a zoom open in room 1, an item in the inventory.
 World small_world() {
   World w = world_new();

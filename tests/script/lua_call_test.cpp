@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace quorin {
 namespace {
@@ -184,6 +187,48 @@ TEST(LuaCallMemory, OutOfMemoryIsAMemoryError) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   EXPECT_EQ(luaL_dostring(L, "ok = 1"), 0);
   lua_close(L);
+}
+
+// A script that catches its own memory error and drops the data leaves the state full to its cap,
+// and the collector waits for growth past it: the next call cannot even start. That is reported as a
+// memory error, the garbage is collected and the call runs, for either kind of call.
+TEST(LuaCallMemory, ACallThatCannotStartForMemoryRunsAfterACollection) {
+  auto state = LuaState::create(8u << 20);
+  ASSERT_TRUE(state.ok()) << state.error().full();
+  lua_State* L = state->get();
+  ASSERT_EQ(luaL_dostring(L, R"(
+    function bomb()
+      BIG = {}
+      pcall(function() while true do BIG[#BIG + 1] = {1, 2, 3, 4, 5, 6, 7, 8} end end)
+      BIG = nil
+    end
+    function probe() probed = (probed or 0) + 1 end
+    function label() return 'slot' end)"),
+            0);
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } calls[] = {
+      {"call_lua_function", [&] { call_lua_function(L, "probe"); }},
+      {"call_lua_function_for_string", [&] { EXPECT_EQ(call_lua_function_for_string(L, "label"), "slot"); }},
+  };
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.what);
+    testing::LogCapture log("warn");
+    call_lua_function(L, "bomb");
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    const std::string name = c.what == std::string("call_lua_function") ? "probe" : "label";
+    c.call();
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"ERROR quorin::script lua: " + name + ": memory error: not enough memory"});
+    log.clear();
+    c.call();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_EQ(lua_gettop(L), 0);
+  }
+  lua_getglobal(L, "probed");
+  EXPECT_EQ(lua_tonumber(L, -1), 2);
+  lua_pop(L, 1);
 }
 
 }  // namespace

@@ -67,5 +67,46 @@ TEST(LuaState, MemoryPastTheCapIsRefusedAndTheStateGoesOn) {
   }
 }
 
+// A memory error that leaves nearly half the cap alive, or more: after the collection Lua's pause
+// would start the next cycle past the cap, where it never starts, or so late that it cannot end
+// before the cap. Garbage made afterwards is collected, however much of it there is.
+TEST(LuaState, AfterAMemoryErrorTheCollectorRunsWithinTheCap) {
+  constexpr size_t CAP = 8u << 20;
+  const struct {
+    const char* what;
+    double kept_mib;
+  } cases[] = {
+      {"over half the cap alive", 4.5},
+      {"under half the cap alive", 3.6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto state = LuaState::create(CAP);
+    ASSERT_TRUE(state.ok()) << state.error().full();
+    lua_State* L = state->get();
+    ASSERT_EQ(luaL_dostring(L, R"(
+      function keep(mib)
+        KEPT = {}
+        while collectgarbage('count') < mib * 1024 do KEPT[#KEPT + 1] = {1, 2, 3, 4} end
+      end
+      function bomb() local t = {} while true do t[#t + 1] = {1, 2, 3, 4} end end
+      function churn() for i = 1, 400000 do local t = {1, 2, 3, 4, 5, 6, 7, 8} end churned = true end)"),
+              0);
+    lua_getglobal(L, "keep");
+    lua_pushnumber(L, c.kept_mib);
+    ASSERT_EQ(lua_pcall(L, 1, 0, 0), 0);
+
+    testing::LogCapture log("warn");
+    call_lua_function(L, "bomb");
+    ASSERT_EQ(log.lines(), std::vector<std::string>{"ERROR quorin::script lua: bomb: memory error: not enough memory"});
+    log.clear();
+    call_lua_function(L, "churn");
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    lua_getglobal(L, "churned");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+  }
+}
+
 }  // namespace
 }  // namespace quorin
