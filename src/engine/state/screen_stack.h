@@ -18,6 +18,9 @@ struct ScreenStack {
   // Set during the engine's own pass through black (the menu coming or going, a quick load): the
   // view it started from, whose switches are its own rather than arrivals.
   std::optional<ViewState> handover_from;
+  // Set while the player's own action on this screen runs (a combination in the inventory): a
+  // switch or a choice list it asks for leaves the screen first. Cleared once it has been left.
+  std::optional<ViewState> acted_on;
 };
 
 }  // namespace quorin
