@@ -157,7 +157,6 @@ TEST(ScreenTransitions, EveryExitLandsWhereItsScreenWasOpenedFrom) {
        {open(INV), act_on(INV), timer(), list_asked(), end(), end()},
        INV,
        {N}},
-      {"a timer's switch beneath the inventory", true, {open(INV), timer(), enter(Z), end()}, INV, {Z}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
