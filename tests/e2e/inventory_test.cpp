@@ -176,20 +176,21 @@ struct Combination {
   std::string by_timer;  // run by a yard timer while the inventory is open, or nothing
   std::string ends;      // the last report: view and room
   std::string logged;    // a log fragment the run must show, or nothing
+  int frames = 200;      // two timer ticks after the combination; a film adds three seconds
 };
 
 void PrintTo(const Combination& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Combination> COMBINATIONS = {
     {"a_switch", "31, 'go_tower'", "", "4000 wickmere_tower", ""},
-    {"a_film_then_a_switch", "31, 'film_tower'", "", "4000 wickmere_tower", "quorin::video] video "},
+    {"a_film_then_a_switch", "31, 'film_tower'", "", "4000 wickmere_tower", "quorin::video] video ", 360},
     {"a_choice_list", "31, 'ask'", "", "4007 wickmere_yard", ""},
     {"only_feedback", "31, 'say'", "", "4003 wickmere_yard", "feedback: only words"},
     {"a_room_kind", "2000, 'wickmere_tower'", "", "4003 wickmere_yard", ""},
     {"a_node_kind", "2001, 'yard_gate'", "", "4003 wickmere_yard", ""},
     {"a_zoom_kind", "2002, 'desk_ledger'", "", "4003 wickmere_yard", ""},
     {"a_timer_switch", "", "go_tower()", "4003 wickmere_tower", ""},
-    {"a_timer_switch_during_the_combinations_film", "31, 'film'", "go_tower()", "4003 wickmere_tower", ""},
+    {"a_timer_switch_during_the_combinations_film", "31, 'film'", "go_tower()", "4003 wickmere_tower", "", 360},
     {"a_timer_list", "", "ask()", "4003 wickmere_yard",
      "qrChoiceGo: 'signpost_choice' waits until the inventory closes"},
 };
@@ -240,7 +241,7 @@ function say() qrFeedback('only words') end
                                          input,
                                          "--shot",
                                          (dir_ / "shot.png").string(),
-                                         "360"};
+                                         std::to_string(c.frames)};
   testing::ProcessOptions options = testing::game_run_options(dir_.path());
   options.env["WICKMERE_NO_MENU"] = "1";
   const testing::ProcessResult r = testing::run_process(argv, options);
