@@ -38,6 +38,13 @@ bool zoom_open(const World& world) {
 // The views whose pointer is the item in hand; the journal, the lists and the menu draw their own.
 bool shows_hand(ViewState view) { return is_game_view(view) || view == VIEW_INVENTORY || view == VIEW_OVERLAY; }
 
+// A screen such as the journal or the menu may have left its own pointer.
+void show_hand(GameState& state) {
+  if (const uint64_t held = state.world.held_item; held != 0 && shows_hand(view(state))) {
+    state.cursor_code = hand_pointer(held);
+  }
+}
+
 // Takes `screen` out of the screens on show, wherever it lies, as its own exit would: the screen
 // that covered it then returns where it did.
 void leave_screen(GameState& state, ViewState screen) {
@@ -82,10 +89,7 @@ void return_from_screen(GameState& state) {
   view(state) = previous(state);
   previous(state) = take_return(state, closed);
   if (view(state) == VIEW_ZOOM && !zoom_open(state.world)) view(state) = VIEW_NODE;
-  // A screen such as the journal may have left its own pointer.
-  if (const uint64_t held = state.world.held_item; held != 0 && shows_hand(view(state))) {
-    state.cursor_code = hand_pointer(held);
-  }
+  show_hand(state);
 }
 
 void enter_game_view(GameState& state, ViewState game_view) {
@@ -121,6 +125,7 @@ void return_to_menu_origin(GameState& state, ViewState origin) {
   } else {
     open_screen(state, origin);
   }
+  show_hand(state);
 }
 
 void close_all_screens(GameState& state) {

@@ -37,7 +37,7 @@ void enter_game_view(GameState& state, ViewState view);
 
 // Leaving the menu, after its pass through black, for the view it was opened from: VIEW_BACK
 // returns, an overlay opens again, another screen comes back with its own return, and a game view
-// is switched to.
+// is switched to. The item in hand is the pointer again, as after any screen.
 void return_to_menu_origin(GameState& state, ViewState origin);
 
 // New game and loads: every screen is dropped and the game's node view is on top.

@@ -72,6 +72,11 @@ void apply(GameState& state, Scopes& scopes, const Step& step) {
   }
 }
 
+void apply_all(GameState& state, const std::vector<Step>& steps) {
+  Scopes scopes;
+  for (const Step& step : steps) apply(state, scopes, step);
+}
+
 // The views shown while every screen is left in turn, up to the first game view; a lock shows as
 // a screen that comes back, cut off after a bound.
 std::vector<ViewState> leave_everything(GameState& state) {
@@ -161,8 +166,7 @@ TEST(ScreenTransitions, EveryExitLandsWhereItsScreenWasOpenedFrom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameState state = in_node_with_zoom_open(c.zoom_open);
-    Scopes scopes;
-    for (const Step& step : c.steps) apply(state, scopes, step);
+    apply_all(state, c.steps);
     EXPECT_FALSE(state.screen_stack.acted_on.has_value());
     EXPECT_EQ(state.world.view_state, c.top);
     EXPECT_EQ(leave_everything(state), c.exits);
@@ -219,6 +223,17 @@ TEST(ScreenTransitions, TheItemInHandIsThePointerWhereverTheHandShows) {
     }
     EXPECT_EQ(pointers, c.pointers);
   }
+  // The menu, once its pass through black has ended, back over the inventory.
+  GameState from_menu = in_node_with_zoom_open(false);
+  from_menu.world.held_item = 2;
+  open_screen(from_menu, VIEW_INVENTORY);
+  open_screen(from_menu, VIEW_MENU);
+  apply_all(from_menu, {{Op::HandoverEnter, VIEW_ZOOM}, enter(VIEW_NODE)});
+  from_menu.cursor_code = CURSOR_DEFAULT;
+  return_to_menu_origin(from_menu, VIEW_INVENTORY);
+  EXPECT_EQ(from_menu.world.view_state, VIEW_INVENTORY);
+  EXPECT_EQ(from_menu.cursor_code, HAND);
+
   GameState empty_handed = in_node_with_zoom_open(false);
   open_screen(empty_handed, VIEW_JOURNAL);
   empty_handed.cursor_code = OWN;
