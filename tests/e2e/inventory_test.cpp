@@ -32,9 +32,10 @@ class SampleInventory : public ::testing::Test {
   }
 
   testing::ProcessResult run(const std::string& exec, const std::string& input, int shot_frame,
-                             const std::vector<std::pair<std::string, int>>& snaps = {}) const {
+                             const std::vector<std::pair<std::string, int>>& snaps = {},
+                             const std::string& window = "1024x768") const {
     std::vector<std::string> argv = {
-        testing::quorin_run_path(), "--game", SAMPLE_GAME_DIR, "--windowed", "1024x768", "--exec", NO_FADE + exec};
+        testing::quorin_run_path(), "--game", SAMPLE_GAME_DIR, "--windowed", window, "--exec", NO_FADE + exec};
     if (!input.empty()) argv.insert(argv.end(), {"--input", input});
     for (const auto& [name, frame] : snaps) argv.insert(argv.end(), {"--snap", path(name), std::to_string(frame)});
     argv.insert(argv.end(), {"--shot", path("shot"), std::to_string(shot_frame)});
@@ -141,29 +142,29 @@ TEST_F(SampleInventory, TextAfterTheJournalIsLettersAgain) {
 }
 
 // The flask stays the pointer under an overlay and a journal that timers bring over the inventory,
-// once each has closed: the journal's own pointer does not stay behind.
+// once each has closed: the journal's own pointer does not stay behind. Drawn at half size.
 TEST_F(SampleInventory, TheItemInHandIsThePointerAgainOnceAJournalOverAnOverlayCloses) {
   const std::string exec =
       "for _, n in ipairs({'journal', 'oil_flask'}) do qrBind(2005, n) qrInventoryAdd() end "
       "qrCreate(2004, 'note_ov') qrOverlay('ledger.jpg', '', '') "
       "function pop() qrSwitch(2004, 'note_ov') end function pop2() qrJournalShow() end "
-      "qrBind(2000, 'wickmere_yard') qrTimerCreate(8, 2, 'pop') qrTimerCreate(9, 3, 'pop2')";
+      "qrBind(2000, 'wickmere_yard') qrTimerCreate(8, 1, 'pop') qrTimerCreate(9, 2, 'pop2')";
   const std::string input =
-      "20:rclick:512,400;40:click:160,96;60:move:600,300;"  // the flask in hand
-      "240:click:512,700;250:move:600,300;"                 // the journal closed: the overlay
-      "300:rclick:600,300;310:move:600,300";                // the overlay closed: the inventory
-  const testing::ProcessResult r = run(exec, input, 330, {{"held", 80}, {"overlay", 270}});
+      "20:rclick:512,400;40:click:160,96;50:move:600,300;"  // the flask in hand
+      "160:click:512,700;170:move:600,300;"                 // the journal closed: the overlay
+      "200:rclick:600,300;210:move:600,300";                // the overlay closed: the inventory
+  const testing::ProcessResult r = run(exec, input, 225, {{"held", 55}, {"overlay", 185}}, "512x384");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const Image held = testing::read_png(path("held"));
   const Image overlay = testing::read_png(path("overlay"));
   const Image inventory = testing::read_png(path("shot"));
-  ASSERT_EQ(held.width, 1024u);
-  ASSERT_EQ(overlay.width, 1024u);
-  ASSERT_EQ(inventory.width, 1024u);
-  // The flask's icon is drawn centred on the pointer.
-  const auto flask = mean(held, 580, 280, 620, 320);
-  EXPECT_LT(distance(flask, mean(overlay, 580, 280, 620, 320)), 8);
-  EXPECT_LT(distance(flask, mean(inventory, 580, 280, 620, 320)), 8);
+  ASSERT_EQ(held.width, 512u);
+  ASSERT_EQ(overlay.width, 512u);
+  ASSERT_EQ(inventory.width, 512u);
+  // The flask's icon is drawn centred on the pointer, at (300, 150) in this window.
+  const auto flask = mean(held, 290, 140, 310, 160);
+  EXPECT_LT(distance(flask, mean(overlay, 290, 140, 310, 160)), 8);
+  EXPECT_LT(distance(flask, mean(inventory, 290, 140, 310, 160)), 8);
 }
 
 // An inventory combination is the player's own action: a switch or a list its function asks for
