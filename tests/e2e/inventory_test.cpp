@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,10 @@ class SampleInventory : public ::testing::Test {
   }
 
   testing::ProcessResult run(const std::string& exec, const std::string& input, int shot_frame,
-                             const std::vector<std::pair<std::string, int>>& snaps = {}) const {
+                             const std::vector<std::pair<std::string, int>>& snaps = {},
+                             const std::string& window = "1024x768") const {
     std::vector<std::string> argv = {
-        testing::quorin_run_path(), "--game", SAMPLE_GAME_DIR, "--windowed", "1024x768", "--exec", NO_FADE + exec};
+        testing::quorin_run_path(), "--game", SAMPLE_GAME_DIR, "--windowed", window, "--exec", NO_FADE + exec};
     if (!input.empty()) argv.insert(argv.end(), {"--input", input});
     for (const auto& [name, frame] : snaps) argv.insert(argv.end(), {"--snap", path(name), std::to_string(frame)});
     argv.insert(argv.end(), {"--shot", path("shot"), std::to_string(shot_frame)});
@@ -138,6 +140,124 @@ TEST_F(SampleInventory, TextAfterTheJournalIsLettersAgain) {
   EXPECT_GT(cyan, 200u);
   EXPECT_LT(cyan, 3000u);
 }
+
+// The flask stays the pointer under an overlay and a journal that timers bring over the inventory,
+// once each has closed: the journal's own pointer does not stay behind. Drawn at half size.
+TEST_F(SampleInventory, TheItemInHandIsThePointerAgainOnceAJournalOverAnOverlayCloses) {
+  const std::string exec =
+      "for _, n in ipairs({'journal', 'oil_flask'}) do qrBind(2005, n) qrInventoryAdd() end "
+      "qrCreate(2004, 'note_ov') qrOverlay('ledger.jpg', '', '') "
+      "function pop() qrSwitch(2004, 'note_ov') end function pop2() qrJournalShow() end "
+      "qrBind(2000, 'wickmere_yard') qrTimerCreate(8, 1, 'pop') qrTimerCreate(9, 2, 'pop2')";
+  const std::string input =
+      "20:rclick:512,400;40:click:160,96;50:move:600,300;"  // the flask in hand
+      "160:click:512,700;170:move:600,300;"                 // the journal closed: the overlay
+      "200:rclick:600,300;210:move:600,300";                // the overlay closed: the inventory
+  const testing::ProcessResult r = run(exec, input, 225, {{"held", 55}, {"overlay", 185}}, "512x384");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const Image held = testing::read_png(path("held"));
+  const Image overlay = testing::read_png(path("overlay"));
+  const Image inventory = testing::read_png(path("shot"));
+  ASSERT_EQ(held.width, 512u);
+  ASSERT_EQ(overlay.width, 512u);
+  ASSERT_EQ(inventory.width, 512u);
+  // The flask's icon is drawn centred on the pointer, at (300, 150) in this window.
+  const auto flask = mean(held, 290, 140, 310, 160);
+  EXPECT_LT(distance(flask, mean(overlay, 290, 140, 310, 160)), 8);
+  EXPECT_LT(distance(flask, mean(inventory, 290, 140, 310, 160)), 8);
+}
+
+// An inventory combination is the player's own action: a switch or a list its function asks for
+// leads at once, the inventory left first, while a room timer's waits or goes beneath it. The
+// tinderbox (cell 2) is used on the brass key (cell 1); a room timer in either room reports the
+// view and the room at every tick, and the last report is where the player ended.
+struct Combination {
+  std::string name;
+  std::string reaction;  // kind and argument of the key's reaction to the tinderbox, or none
+  std::string by_timer;  // run by a yard timer while the inventory is open, or nothing
+  std::string ends;      // the last report: view and room
+  std::string logged;    // a log fragment the run must show, or nothing
+  int frames = 200;      // two timer ticks after the combination; a film adds three seconds
+};
+
+void PrintTo(const Combination& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<Combination> COMBINATIONS = {
+    {"a_switch", "31, 'go_tower'", "", "4000 wickmere_tower", ""},
+    {"a_film_then_a_switch", "31, 'film_tower'", "", "4000 wickmere_tower", "quorin::video] video ", 360},
+    {"a_choice_list", "31, 'ask'", "", "4007 wickmere_yard", ""},
+    {"only_feedback", "31, 'say'", "", "4003 wickmere_yard", "feedback: only words"},
+    {"a_room_kind", "2000, 'wickmere_tower'", "", "4003 wickmere_yard", ""},
+    {"a_node_kind", "2001, 'yard_gate'", "", "4003 wickmere_yard", ""},
+    {"a_zoom_kind", "2002, 'desk_ledger'", "", "4003 wickmere_yard", ""},
+    {"a_timer_switch", "", "go_tower()", "4003 wickmere_tower", ""},
+    {"a_timer_switch_during_the_combinations_film", "31, 'film'", "go_tower()", "4003 wickmere_tower", "", 360},
+    {"a_timer_list", "", "ask()", "4003 wickmere_yard",
+     "qrChoiceGo: 'signpost_choice' waits until the inventory closes"},
+};
+
+class InventoryCombinations : public ::testing::TestWithParam<Combination> {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_P(InventoryCombinations, WhatTheFunctionAsksForLeadsAndATimersWaits) {
+  const Combination& c = GetParam();
+  std::string exec = NO_FADE + R"(
+for _, n in ipairs({'brass_key', 'tinderbox'}) do qrBind(2005, n) qrInventoryAdd() end
+function report()
+  local v = __view()
+  local room = qrGet(2000)
+  qrFeedback('report: ' .. v .. ' ' .. room)
+  qrBind(2000, room) qrTimerCreate(9, 1, 'report')
+end
+for _, room in ipairs({'wickmere_yard', 'wickmere_tower'}) do qrBind(2000, room) qrTimerCreate(9, 1, 'report') end
+function go_tower() qrSwitch(2000, 'wickmere_tower') end
+function film_tower() qrCutscene('roof_film.ogv') qrSwitch(2000, 'wickmere_tower') end
+function film() qrCutscene('roof_film.ogv') end
+function ask() qrChoiceGo('signpost_choice') end
+function say() qrFeedback('only words') end
+)";
+  std::string input = "10:rclick:512,384";
+  if (!c.reaction.empty()) {
+    exec += "qrBind(2005, 'brass_key') qrInventoryReaction('tinderbox', " + c.reaction + ", '') ";
+    input += ";20:click:160,96;30:click:64,96";
+  }
+  if (!c.by_timer.empty()) {
+    exec +=
+        "function from_timer() " + c.by_timer + " end qrBind(2000, 'wickmere_yard') qrTimerCreate(8, 1, 'from_timer') ";
+  }
+  const std::vector<std::string> argv = {testing::quorin_run_path(),
+                                         "--game",
+                                         SAMPLE_GAME_DIR,
+                                         "--windowed",
+                                         "320x240",
+                                         "--exec",
+                                         exec,
+                                         "--input",
+                                         input,
+                                         "--shot",
+                                         (dir_ / "shot.png").string(),
+                                         std::to_string(c.frames)};
+  testing::ProcessOptions options = testing::game_run_options(dir_.path());
+  options.env["WICKMERE_NO_MENU"] = "1";
+  const testing::ProcessResult r = testing::run_process(argv, options);
+  ASSERT_FALSE(r.timed_out) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err.find("ERROR"), std::string::npos) << r.err;
+  const size_t last = r.err.rfind("feedback: report: ");
+  ASSERT_NE(last, std::string::npos) << r.err;
+  const std::string report = r.err.substr(last + 18, r.err.find('\n', last) - last - 18);
+  EXPECT_EQ(report, c.ends) << r.err;
+  if (!c.logged.empty()) EXPECT_NE(r.err.find(c.logged), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, InventoryCombinations, ::testing::ValuesIn(COMBINATIONS),
+                         [](const ::testing::TestParamInfo<Combination>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quorin

@@ -9,6 +9,7 @@
 #include "engine/scene/view_switch.h"
 #include "engine/screens/main_menu.h"
 #include "engine/sound/feedback.h"
+#include "engine/state/screen_transitions.h"
 #include "script/lua_call.h"
 
 #include <algorithm>
@@ -62,6 +63,8 @@ void run_timers(Engine& engine, Clock::time_point now) {
   if (now - engine.timer_clock < TIMER_PERIOD) return;
   engine.timer_clock = now;
   const std::vector<std::string> fired = count_timer_tick(engine.world, engine.world.view_state == VIEW_NODE);
+  // Whatever a timer brings waits or goes beneath, even during a function the player's action runs.
+  const PlayerAction not_the_players(engine, std::nullopt);
   for (const std::string& name : fired) {
     log::debug(log::Target::Engine, "timer -> {}", name);
     call_lua_function(engine.L(), name);

@@ -24,11 +24,13 @@ void choice_go(GameState& state, std::string_view name) {
     log::error(log::Target::Engine, "qrChoiceGo: {}", id.error().full());
     return;
   }
+  // A list the player's own action asks for leads; an empty one changes nothing.
+  if (!world.choice_lists[*id].choices.empty()) player_action_leads(state);
   // A list takes the clicks of whatever it covers, and its pick returns to the view under it: it
   // replaces a list on screen, and waits while any other screen, a film or the menu is up.
   const bool replaces = world.view_state == VIEW_PROMPT && !state.menu_state.prompt_open;
   if (!replaces && screens_hold_lists(state)) {
-    log::info(log::Target::Engine, "qrChoiceGo: '{}' waits until the menu closes", name);
+    log::info(log::Target::Engine, "qrChoiceGo: '{}' waits until {}", name, list_wait_reason(state));
     state.prompt_state.pending_choice = std::string(name);
     return;
   }

@@ -57,11 +57,6 @@ void pick_up(Engine& engine, uint64_t item) {
   show_hint(engine, HINT_PICK);
 }
 
-bool moves_player(int32_t kind) {
-  return kind == static_cast<int32_t>(TYPE_ROOM) || kind == static_cast<int32_t>(TYPE_NODE) ||
-         kind == static_cast<int32_t>(TYPE_ZOOM);
-}
-
 // Only the target's reactions count; the held item goes back first, so that whatever the reaction
 // runs finds empty hands.
 void use_on(Engine& engine, uint64_t held, uint64_t target) {
@@ -76,10 +71,10 @@ void use_on(Engine& engine, uint64_t held, uint64_t target) {
     }
   }
   drop_held_item(engine);
-  // A reaction that moves the player leaves the inventory, as it always has; a switch from a timer
-  // instead goes on beneath the inventory.
-  if (found && moves_player(found->kind)) return_from_screen(engine);
   if (found) {
+    // The player's own action: a switch or a list its function asks for leaves the inventory
+    // first, where a timer's would wait or go beneath it.
+    const PlayerAction action(engine, VIEW_INVENTORY);
     run_spot_reaction(engine, *found);
   } else {
     show_item_refusal(engine, held);

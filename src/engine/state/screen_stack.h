@@ -33,6 +33,9 @@ struct ScreenStack {
   // The script's switches that wait for the pass to end, so that the pass leaves only its own
   // black zoom; in the order asked. New game and loads drop them with the game they belonged to.
   std::vector<PendingSwitch> switches_after_pass;
+  // Set while the player's own action on this screen runs (a combination in the inventory): a
+  // switch or a choice list it asks for leaves the screen first. Cleared once it has been left.
+  std::optional<ViewState> acted_on;
 };
 
 }  // namespace quorin

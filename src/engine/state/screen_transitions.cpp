@@ -1,8 +1,10 @@
 #include "engine/state/screen_transitions.h"
 
 #include "base/log.h"
+#include "engine/state/wait_pointer.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorin {
 namespace {
@@ -33,6 +35,33 @@ bool zoom_open(const World& world) {
   return room != 0 && room < world.rooms.size() && !world.rooms[room].zoom_stack.empty();
 }
 
+// The views whose pointer is the item in hand; the journal, the lists and the menu draw their own.
+bool shows_hand(ViewState view) { return is_game_view(view) || view == VIEW_INVENTORY || view == VIEW_OVERLAY; }
+
+// A screen such as the journal or the menu may have left its own pointer.
+void show_hand(GameState& state) {
+  if (const uint64_t held = state.world.held_item; held != 0 && shows_hand(view(state))) {
+    state.cursor_code = hand_pointer(held);
+  }
+}
+
+// Takes `screen` out of the screens on show, wherever it lies, as its own exit would: the screen
+// that covered it then returns where it did.
+void leave_screen(GameState& state, ViewState screen) {
+  if (is_game_view(view(state))) return;
+  if (view(state) == screen) {
+    return_from_screen(state);
+    return;
+  }
+  if (previous(state) == screen) {
+    previous(state) = take_return(state, VIEW_NODE);
+    return;
+  }
+  std::vector<ViewState>& owed = state.screen_stack.owed;
+  const auto found = std::find(owed.rbegin(), owed.rend(), screen);
+  if (found != owed.rend()) owed.erase(std::next(found).base());
+}
+
 }  // namespace
 
 bool is_game_view(ViewState view) { return view == VIEW_NODE || view == VIEW_ZOOM || view == ViewState{0}; }
@@ -60,9 +89,11 @@ void return_from_screen(GameState& state) {
   view(state) = previous(state);
   previous(state) = take_return(state, closed);
   if (view(state) == VIEW_ZOOM && !zoom_open(state.world)) view(state) = VIEW_NODE;
+  show_hand(state);
 }
 
 void enter_game_view(GameState& state, ViewState game_view) {
+  player_action_leads(state);
   const ViewState top = view(state);
   const bool own_pass = state.screen_stack.handover_from == top;
   if (is_game_view(top) || own_pass) {
@@ -97,6 +128,7 @@ void return_to_menu_origin(GameState& state, ViewState origin) {
   } else {
     open_screen(state, origin);
   }
+  show_hand(state);
 }
 
 void close_all_screens(GameState& state) {
@@ -112,10 +144,46 @@ bool screens_hold_lists(const GameState& state) {
          state.screen_stack.handover_from.has_value();
 }
 
+std::string_view list_wait_reason(const GameState& state) {
+  switch (state.world.view_state) {
+    case VIEW_CUTSCENE:
+      return "the film ends";
+    case VIEW_INVENTORY:
+      return "the inventory closes";
+    case VIEW_OVERLAY:
+      return "the overlay closes";
+    case VIEW_JOURNAL:
+      return "the journal closes";
+    case VIEW_MENU:
+    case VIEW_PROMPT:
+      return "the menu closes";
+    default:
+      break;
+  }
+  if (state.menu_state.prompt_open) return "the menu closes";
+  if (state.screen_stack.handover_from) return "the pass through black ends";
+  return "the game's view is back";
+}
+
+void player_action_leads(GameState& state) {
+  std::optional<ViewState>& acted_on = state.screen_stack.acted_on;
+  if (!acted_on) return;
+  const ViewState screen = *acted_on;
+  acted_on.reset();
+  leave_screen(state, screen);
+}
+
 Handover::Handover(GameState& state) : state_(state), outer_(state.screen_stack.handover_from) {
   state_.screen_stack.handover_from = state_.world.view_state;
 }
 
 Handover::~Handover() { state_.screen_stack.handover_from = outer_; }
+
+PlayerAction::PlayerAction(GameState& state, std::optional<ViewState> screen)
+    : state_(state), outer_(state.screen_stack.acted_on) {
+  state_.screen_stack.acted_on = screen;
+}
+
+PlayerAction::~PlayerAction() { state_.screen_stack.acted_on = outer_; }
 
 }  // namespace quorin

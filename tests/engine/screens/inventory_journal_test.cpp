@@ -225,6 +225,25 @@ TEST_F(Screens, AListWaitsForTheInventoryAndItsPickKeepsTheItemInHand) {
   EXPECT_EQ(engine().cursor_code, hand_pointer(FLASK));
 }
 
+// A list that a combination's function asks for is shown at once over the view under the inventory;
+// an empty list changes nothing, so the inventory stays.
+TEST_F(Screens, ACombinationsListLeadsAndAnEmptyOneLeavesTheInventoryOpen) {
+  run("qrCreate(2007, 'ask') qrChoiceAdd('a', 'fa') qrCreate(2007, 'none') function fa() end "
+      "function soak() qrChoiceGo(which) end");
+  for (const auto& [list, shown] : {std::pair{"none", VIEW_INVENTORY}, std::pair{"ask", VIEW_PROMPT}}) {
+    SCOPED_TRACE(list);
+    run(std::string("which = '") + list + "'");
+    right_click();
+    ASSERT_EQ(world().view_state, VIEW_INVENTORY);
+    left_click(cell(FLASK));
+    left_click(cell(BOX));
+    EXPECT_EQ(world().view_state, shown);
+    if (shown == VIEW_INVENTORY) right_click();
+    if (shown == VIEW_PROMPT) left_click({512, 736});
+    EXPECT_EQ(world().view_state, VIEW_NODE);
+  }
+}
+
 TEST_F(Screens, JournalPagesTurnWithTheirSoundAndStopAtTheEnds) {
   run("qrJournalSet('', '', '', 'page.ogg', '') for i = 1, 100 do qrJournalAdd(i, 'line ' .. i) end");
   ASSERT_GE(engine().journal_state.lines.size(), 152u);

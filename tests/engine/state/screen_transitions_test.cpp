@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quorin {
 namespace {
 
-enum class Op { Open, Return, Enter, HandoverEnter, MenuOrigin, CloseAll };
+// ActOn starts the player's own action on a screen, Timer a timer's function inside it; End ends the
+// innermost. ListAsked is a choice list asked for, up to the point where it would wait or show.
+enum class Op { Open, Return, Enter, HandoverEnter, MenuOrigin, CloseAll, ActOn, Timer, End, ListAsked };
 
 struct Step {
   Op op;
@@ -20,6 +24,10 @@ struct Step {
 Step open(ViewState v) { return {Op::Open, v}; }
 Step leave() { return {Op::Return}; }
 Step enter(ViewState v) { return {Op::Enter, v}; }
+Step act_on(ViewState v) { return {Op::ActOn, v}; }
+Step timer() { return {Op::Timer}; }
+Step end() { return {Op::End}; }
+Step list_asked() { return {Op::ListAsked}; }
 
 // A room whose zoom stack holds one zoom: a return to the zoom view stays there.
 GameState in_node_with_zoom_open(bool zoom_open) {
@@ -32,8 +40,21 @@ GameState in_node_with_zoom_open(bool zoom_open) {
   return state;
 }
 
-void apply(GameState& state, const Step& step) {
+using Scopes = std::vector<std::unique_ptr<PlayerAction>>;
+
+void apply(GameState& state, Scopes& scopes, const Step& step) {
   switch (step.op) {
+    case Op::ActOn:
+      scopes.push_back(std::make_unique<PlayerAction>(state, step.view));
+      return;
+    case Op::Timer:
+      scopes.push_back(std::make_unique<PlayerAction>(state, std::nullopt));
+      return;
+    case Op::End:
+      scopes.pop_back();
+      return;
+    case Op::ListAsked:
+      return player_action_leads(state);
     case Op::Open:
       return open_screen(state, step.view);
     case Op::Return:
@@ -49,6 +70,11 @@ void apply(GameState& state, const Step& step) {
     case Op::CloseAll:
       return close_all_screens(state);
   }
+}
+
+void apply_all(GameState& state, const std::vector<Step>& steps) {
+  Scopes scopes;
+  for (const Step& step : steps) apply(state, scopes, step);
 }
 
 // The views shown while every screen is left in turn, up to the first game view; a lock shows as
@@ -124,11 +150,38 @@ TEST(ScreenTransitions, EveryExitLandsWhereItsScreenWasOpenedFrom) {
        INV,
        {Z}},
       {"a load drops every screen", false, {open(J), open(OV), open(FILM), {Op::CloseAll}}, N, {}},
+      // What the player's own action in the inventory asks for leads; a timer's meanwhile does not.
+      {"a combination's switch", true, {open(INV), act_on(INV), enter(Z), end()}, Z, {}},
+      {"a combination's film, then its switch",
+       true,
+       {open(INV), act_on(INV), open(FILM), leave(), enter(Z), end()},
+       Z,
+       {}},
+      {"a combination's switch during its film",
+       true,
+       {open(INV), act_on(INV), open(FILM), enter(Z), end()},
+       FILM,
+       {Z}},
+      {"a combination's overlay, then its switch", true, {open(INV), act_on(INV), open(OV), enter(Z), end()}, OV, {Z}},
+      {"a combination's list", false, {open(INV), act_on(INV), list_asked(), end()}, N, {}},
+      {"a combination's two switches", true, {open(INV), act_on(INV), enter(N), enter(Z), end()}, Z, {}},
+      {"a combination that only gives feedback", false, {open(INV), act_on(INV), end()}, INV, {N}},
+      {"a timer's switch during a combination",
+       true,
+       {open(INV), act_on(INV), timer(), enter(Z), end(), end()},
+       INV,
+       {Z}},
+      {"a timer's list during a combination",
+       false,
+       {open(INV), act_on(INV), timer(), list_asked(), end(), end()},
+       INV,
+       {N}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameState state = in_node_with_zoom_open(c.zoom_open);
-    for (const Step& step : c.steps) apply(state, step);
+    apply_all(state, c.steps);
+    EXPECT_FALSE(state.screen_stack.acted_on.has_value());
     EXPECT_EQ(state.world.view_state, c.top);
     EXPECT_EQ(leave_everything(state), c.exits);
     EXPECT_TRUE(state.screen_stack.owed.empty());
@@ -160,6 +213,81 @@ TEST(ScreenTransitions, ScreensPiledWithoutEndStayBoundedAndCanAllBeLeft) {
   const std::vector<ViewState> exits = leave_everything(state);
   ASSERT_FALSE(exits.empty());
   EXPECT_EQ(exits.back(), VIEW_NODE);
+}
+
+// A screen that drew its own pointer gives the item in hand its pointer back when it closes onto a
+// view that shows the hand; the journal and the lists keep theirs.
+TEST(ScreenTransitions, TheItemInHandIsThePointerWhereverTheHandShows) {
+  const uint32_t OWN = 23;  // the journal's pointer
+  const uint32_t HAND = CURSOR_ITEM_BASE + 2;
+  struct PointerCase {
+    std::string name;
+    std::vector<ViewState> opened;   // over the node view, in order
+    std::vector<uint32_t> pointers;  // after each exit
+  };
+  const std::vector<PointerCase> cases = {
+      {"journal over an overlay over the inventory", {VIEW_INVENTORY, VIEW_OVERLAY, VIEW_JOURNAL}, {HAND, HAND, HAND}},
+      {"journal over the node view", {VIEW_JOURNAL}, {HAND}},
+      {"film over the journal", {VIEW_JOURNAL, VIEW_CUTSCENE}, {OWN, HAND}},
+      {"overlay over a list", {VIEW_PROMPT, VIEW_OVERLAY}, {OWN, HAND}},
+  };
+  for (const PointerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameState state = in_node_with_zoom_open(false);
+    state.world.held_item = 2;
+    for (const ViewState v : c.opened) open_screen(state, v);
+    std::vector<uint32_t> pointers;
+    while (!is_game_view(state.world.view_state) && pointers.size() < c.pointers.size()) {
+      state.cursor_code = OWN;
+      return_from_screen(state);
+      pointers.push_back(state.cursor_code);
+    }
+    EXPECT_EQ(pointers, c.pointers);
+  }
+  // The menu, once its pass through black has ended, back over the inventory.
+  GameState from_menu = in_node_with_zoom_open(false);
+  from_menu.world.held_item = 2;
+  open_screen(from_menu, VIEW_INVENTORY);
+  open_screen(from_menu, VIEW_MENU);
+  apply_all(from_menu, {{Op::HandoverEnter, VIEW_ZOOM}, enter(VIEW_NODE)});
+  from_menu.cursor_code = CURSOR_DEFAULT;
+  return_to_menu_origin(from_menu, VIEW_INVENTORY);
+  EXPECT_EQ(from_menu.world.view_state, VIEW_INVENTORY);
+  EXPECT_EQ(from_menu.cursor_code, HAND);
+
+  GameState empty_handed = in_node_with_zoom_open(false);
+  open_screen(empty_handed, VIEW_JOURNAL);
+  empty_handed.cursor_code = OWN;
+  return_from_screen(empty_handed);
+  EXPECT_EQ(empty_handed.cursor_code, OWN);  // the scene's hover sets it at the next move
+}
+
+TEST(ScreenTransitions, AWaitingListNamesWhatItWaitsFor) {
+  struct ReasonCase {
+    ViewState view;
+    bool menu_prompt;
+    bool pass;
+    std::string reason;
+  };
+  const std::vector<ReasonCase> cases = {
+      {VIEW_INVENTORY, false, false, "the inventory closes"},
+      {VIEW_CUTSCENE, false, false, "the film ends"},
+      {VIEW_OVERLAY, false, false, "the overlay closes"},
+      {VIEW_JOURNAL, false, false, "the journal closes"},
+      {VIEW_MENU, false, false, "the menu closes"},
+      {VIEW_PROMPT, true, false, "the menu closes"},
+      {VIEW_NODE, true, false, "the menu closes"},
+      {VIEW_ZOOM, false, true, "the pass through black ends"},
+      {VIEW_JOURNAL, false, true, "the journal closes"},
+  };
+  for (const ReasonCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    GameState state = in_node_with_zoom_open(true);
+    state.world.view_state = c.view;
+    state.menu_state.prompt_open = c.menu_prompt;
+    if (c.pass) state.screen_stack.handover_from = VIEW_MENU;
+    EXPECT_EQ(list_wait_reason(state), c.reason);
+  }
 }
 
 TEST(ScreenTransitions, ListsWaitForEveryScreenTheMenuAndThePassThroughBlack) {
