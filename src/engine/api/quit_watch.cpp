@@ -90,7 +90,7 @@ class QuitWatch final : public ThreadSwitches {
   // No lock: the thread that arms sees the resumer or `co`, and both live through the resume.
   void resuming(lua_State* co) override {
     running_.store(co, std::memory_order_release);
-    if (closing_count_ != 0) set_hook(co, LUA_MASKCOUNT, closing_count_, false);
+    if (closing_count_ != 0) hook_once(co);
   }
 
   // Under the lock: the coroutine may be collected once it is no longer running, so an arming of
@@ -100,7 +100,7 @@ class QuitWatch final : public ThreadSwitches {
       const std::lock_guard lock(mutex_);
       running_.store(resumer, std::memory_order_release);
     }
-    if (closing_count_ != 0) set_hook(resumer, LUA_MASKCOUNT, closing_count_, false);
+    if (closing_count_ != 0) hook_once(resumer);
   }
 
   std::shared_ptr<Engine> engine() const { return engine_.lock(); }
@@ -142,6 +142,14 @@ class QuitWatch final : public ThreadSwitches {
   bool stopping = false;
 
  private:
+  // Setting a hook starts its count anew: threads that switch more often than every
+  // closing_count_ instructions would never reach it if each switch set it again.
+  void hook_once(lua_State* L) {
+    if (lua_gethook(L) != quit_hook || lua_gethookcount(L) != closing_count_) {
+      set_hook(L, LUA_MASKCOUNT, closing_count_, false);
+    }
+  }
+
   void hook_every(int count, lua_State* main, lua_State* running) {
     closing_count_ = count;
     set_hook(main, LUA_MASKCOUNT, count, false);
