@@ -93,13 +93,13 @@ class QuitWatch final : public ThreadSwitches {
     if (closing_count_ != 0) hook_once(co);
   }
 
-  // Under the lock: the coroutine may be collected once it is no longer running, so an arming of
-  // it must be over before the resumer goes on.
+  // The coroutine may be collected once it no longer runs, so an arming that read it must be over
+  // before the resumer goes on. Both sides store, then load the other's word, in one total order:
+  // an arming that read the coroutine had raised its flag before, and is waited for. Cheaper than a
+  // lock on every switch.
   void resumed(lua_State* resumer) override {
-    {
-      const std::lock_guard lock(mutex_);
-      running_.store(resumer, std::memory_order_release);
-    }
+    running_.store(resumer, std::memory_order_seq_cst);
+    while (arming_now_.load(std::memory_order_seq_cst)) std::this_thread::yield();
     if (closing_count_ != 0) hook_once(resumer);
   }
 
@@ -160,7 +160,11 @@ class QuitWatch final : public ThreadSwitches {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, QUIT_CHECK_PERIOD, [this] { return closing_; })) {
       // Lua's own interpreter arms its interrupt from a signal handler the same way.
-      if (arming_on_) lua_sethook(running_.load(std::memory_order_acquire), quit_hook, LUA_MASKCOUNT, 1);
+      if (arming_on_) {
+        arming_now_.store(true, std::memory_order_seq_cst);
+        lua_sethook(running_.load(std::memory_order_seq_cst), quit_hook, LUA_MASKCOUNT, 1);
+        arming_now_.store(false, std::memory_order_release);
+      }
       if (last_resort_due()) {
         lock.unlock();
         end_process();
@@ -210,7 +214,8 @@ class QuitWatch final : public ThreadSwitches {
   bool closing_ = false;
   bool arming_on_ = true;
   std::atomic<lua_State*> running_;
-  int closing_count_ = 0;  // the hook count every thread that runs gets: 0 none, else grace or stop
+  std::atomic<bool> arming_now_{false};  // the thread that arms may be setting running_'s hook
+  int closing_count_ = 0;                // the hook count every thread that runs gets: 0 none, else grace or stop
   int grace_left_ = 0;
   SteadyClock::time_point grace_end_;
   std::atomic<bool> bound_to_process_{false};
