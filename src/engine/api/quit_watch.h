@@ -27,8 +27,9 @@ inline constexpr int QUIT_GRACE_INSTRUCTIONS = 1 << 22;
 inline constexpr std::chrono::seconds QUIT_GRACE_TIME{1};
 
 // How long after the grace the last resort waits for what no hook reaches (a finalizer, during
-// which Lua calls no hook, or a C function that never returns) before it ends the process.
-inline constexpr std::chrono::seconds LAST_RESORT_DELAY{2};
+// which Lua calls no hook, or a C function that never returns) before it ends the process: enough
+// for a main thread that a loaded machine leaves unscheduled a while to finish a quit itself.
+inline constexpr std::chrono::seconds LAST_RESORT_DELAY{4};
 
 // Installs the quit watch on `L`: every QUIT_CHECK_PERIOD a thread arms a count hook on the Lua
 // thread that runs (the main one, or the coroutine that coroutine.resume or a coroutine.wrap
