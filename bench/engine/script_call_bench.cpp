@@ -47,6 +47,35 @@ void BM_ScriptCall(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptCall)->ArgName("quit_watch")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A thousand switches into a coroutine and back, the part of a scripted scene that coroutine.resume
+// and coroutine.wrap cost; the live engine's tell its quit watch of each switch.
+constexpr char SWITCHES[] =
+    "function switches()\n"
+    "  local co = coroutine.wrap(function() while true do coroutine.yield() end end)\n"
+    "  for i = 1, 1000 do co() end\n"
+    "  local th = coroutine.create(function() while true do coroutine.yield() end end)\n"
+    "  for i = 1, 1000 do coroutine.resume(th) end\n"
+    "end\n";
+
+void time_switches(benchmark::State& state, lua_State* L) {
+  if (luaL_dostring(L, SWITCHES) != 0) state.SkipWithError("script failed to load");
+  for (auto _ : state) call_lua_function(L, "switches");
+}
+
+void BM_CoroutineSwitches(benchmark::State& state) {
+  if (state.range(0) == 1) {
+    on_live_engine(state, [&state](Engine& engine) { time_switches(state, engine.L()); });
+    return;
+  }
+  auto bare = LuaState::create();
+  if (!bare) {
+    state.SkipWithError(bare.error().full().c_str());
+    return;
+  }
+  time_switches(state, bare->get());
+}
+BENCHMARK(BM_CoroutineSwitches)->ArgName("quit_watch")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // One look for a quit, as the hook makes it once per QUIT_CHECK_INSTRUCTIONS instructions.
 void BM_QuitCheck(benchmark::State& state) {
   on_live_engine(state, [&state](Engine& engine) {

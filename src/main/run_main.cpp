@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/api/api_table.h"
+#include "engine/api/quit_watch.h"
 #include "engine/api/script_startup.h"
 #include "engine/state/engine.h"
 #include "engine/state/engine_startup.h"
@@ -40,7 +41,9 @@ int run_main(int argc, char** argv) {
 int run_game(const std::filesystem::path& game_folder, LaunchOptions options) {
   auto engine = engine_startup(game_folder, std::move(options), register_api);
   if (!engine) fatal("startup failed: " + engine.error().full());
+  arm_last_resort(**engine);
   if (auto ran = run_script(**engine); !ran) log::error(log::Target::Run, "{}", ran.error().full());
+  scripts_ended(**engine);
   engine->reset();
   return 0;
 }

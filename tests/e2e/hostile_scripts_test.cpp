@@ -64,6 +64,79 @@ TEST_F(HostileScripts, SigtermEndsALoopOfSlowStepsAndTheSettingsAreWritten) {
   }
 }
 
+// Loops that the quit watch's hook must reach wherever they run. Each writes "spinning" once inside
+// the loop's own thread, so the signal finds it there.
+struct HookedLoop {
+  const char* name;
+  const char* lua;
+};
+
+TEST_F(HostileScripts, SigtermEndsALoopInAnyLuaThreadWithinTheGrace) {
+  const HookedLoop loops[] = {
+      {"coroutine", "coroutine.resume(coroutine.create(function() spin() end))"},
+      {"wrap", "coroutine.wrap(function() spin() end)()"},
+      {"nested coroutines", "coroutine.wrap(function() coroutine.resume(coroutine.create(spin)) end)()"},
+      {"coroutine that catches the error", "coroutine.wrap(function() while true do pcall(spin) end end)()"},
+      {"pcall on the main thread", "while true do pcall(spin) end"},
+  };
+  for (const HookedLoop& loop : loops) {
+    SCOPED_TRACE(loop.name);
+    testing::ProcessOptions options = testing::game_run_options(dir_.path());
+    options.signal_after = "spinning";
+    const ProcessResult r = run(
+        std::string("qrSet(1016, 60) function spin() io.stderr:write('spinning\\n') while true do end end ") + loop.lua,
+        options);
+    ASSERT_FALSE(r.timed_out) << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "lua: the game is closing; stopping the script at ")) << r.err;
+    EXPECT_FALSE(has(r.err, "cannot be stopped")) << r.err;
+    EXPECT_TRUE(has(settings(), "\nCAM_SPEED 60\n")) << settings();
+  }
+}
+
+// Waits until the quit watch has looked once more, so the settings it keeps for a last resort hold
+// what the script set: the watch's arming replaces this call hook with its count hook (no mask
+// letters), which runs at the next instruction. A call hook, as the interpreter's count of a count
+// hook would race with the arming's.
+constexpr char WATCH_LOOKED[] =
+    "debug.sethook(function() end, 'c') repeat until select(2, debug.gethook()) == '' local looked = true ";
+
+// What no hook reaches: Lua calls none while a finalizer runs, and a C function calls none.
+TEST_F(HostileScripts, SigtermEndsWhatNoHookReachesAndTheKeptSettingsAreWritten) {
+  const HookedLoop loops[] = {
+      {"finalizer", "local p = newproxy(true) getmetatable(p).__gc = function() spin() end p = nil collectgarbage()"},
+      {"endless C call",
+       "io.stderr:write('spinning\\n') while true do string.find(string.rep('a', 5000) .. 'b', string.rep('a*', 30) .. "
+       "'c') end"},
+  };
+  for (const HookedLoop& loop : loops) {
+    SCOPED_TRACE(loop.name);
+    testing::ProcessOptions options = testing::game_run_options(dir_.path());
+    options.signal_after = "spinning";
+    const ProcessResult r =
+        run(std::string("function spin() io.stderr:write('spinning\\n') while true do end end qrSet(1016, 60) ") +
+                WATCH_LOOKED + loop.lua,
+            options);
+    ASSERT_FALSE(r.timed_out) << r.err;
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "ERROR quorin::script] lua: the game is closing, but a script has held it for ")) << r.err;
+    EXPECT_TRUE(has(settings(), "\nCAM_SPEED 60\n")) << settings();
+  }
+}
+
+// A finalizer that never returns when the state closes, after qrTerminate wrote the settings.
+TEST_F(HostileScripts, AFinalizerLoopingAtTheCloseEndsTheProcess) {
+  const ProcessResult r =
+      run("qrSet(1016, 60) keep = newproxy(true) "
+          "getmetatable(keep).__gc = function() io.stderr:write('finalizing\\n') while true do end end qrTerminate()",
+          testing::game_run_options(dir_.path()));
+  ASSERT_FALSE(r.timed_out) << r.err;
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "finalizing")) << r.err;
+  EXPECT_TRUE(has(r.err, "ERROR quorin::script] lua: the game is closing, but a script has held it for ")) << r.err;
+  EXPECT_TRUE(has(settings(), "\nCAM_SPEED 60\n")) << settings();
+}
+
 // A timer set before the bomb saves and quits once the bomb has failed. One program run a test, as
 // each writes a gigabyte.
 struct Bomb {

@@ -26,15 +26,34 @@ inline constexpr int QUIT_GRACE_INSTRUCTIONS = 1 << 22;
 // growing a table): the instruction count alone let such a loop run for minutes.
 inline constexpr std::chrono::seconds QUIT_GRACE_TIME{1};
 
-// Installs the quit watch on `L`: every QUIT_CHECK_PERIOD a thread arms a count hook that, at the
-// script's next instruction, looks for a quit, taken by the engine (qrTerminate, a close seen by
-// the loop) or still waiting in SDL's queue (the window's close, SIGTERM, SIGINT). The script then
-// has QUIT_GRACE_INSTRUCTIONS, and at most QUIT_GRACE_TIME (looked at every QUIT_CHECK_PERIOD), to
-// return by itself, so the loop takes a waiting quit after the input queued before it. A script
-// still running after that is ended with the Lua error "the game is
-// closing", the waiting quit taken as quit_on_request does; from there on every script instruction
-// raises it, so a script that catches the error cannot go on. A loop inside a coroutine is not
-// reached: Lua hooks each coroutine apart, and only the main one is known.
+// How long after the grace the last resort waits for what no hook reaches (a finalizer, during
+// which Lua calls no hook, or a C function that never returns) before it ends the process: enough
+// for a main thread that a loaded machine leaves unscheduled a while to finish a quit itself.
+inline constexpr std::chrono::seconds LAST_RESORT_DELAY{4};
+
+// Installs the quit watch on `L`: every QUIT_CHECK_PERIOD a thread arms a count hook on the Lua
+// thread that runs (the main one, or the coroutine that coroutine.resume or a coroutine.wrap
+// function runs now, as those functions report), which at that thread's next instruction looks for
+// a quit, taken by the engine (qrTerminate, a close seen by the loop) or still waiting in SDL's
+// queue (the window's close, SIGTERM, SIGINT). The script then has QUIT_GRACE_INSTRUCTIONS, and at
+// most QUIT_GRACE_TIME, to return by itself, so the loop takes a waiting quit after the input queued
+// before it. A script still running after that is ended with the Lua error "the game is closing",
+// the waiting quit taken as quit_on_request does; from there on every instruction of every thread
+// that runs raises it, so neither a script that catches the error nor its coroutines can go on.
+// Each look keeps a copy of the settings for the last resort (arm_last_resort).
 Status install_quit_watch(lua_State* L, const std::weak_ptr<Engine>& engine);
+
+// For the program's own run, before its scripts start: once a quit is known (SIGTERM or SIGINT, or a
+// quit the hook saw) and the scripts have not ended within QUIT_GRACE_TIME + LAST_RESORT_DELAY,
+// whatever holds the main thread is out of the hook's reach. The watch's thread then logs an error,
+// writes the settings that the last look kept (unless the engine took the quit and wrote them
+// itself, or the run never writes them) and ends the process with exit code 0: the quit that was
+// asked for is done, and nothing beyond what the stuck script held is lost.
+void arm_last_resort(Engine& engine);
+
+// Once the scripts have returned: waits for the saves in flight, then gives whatever the closing
+// state's finalizers run the same bound before the process is ended (settings untouched: the quit
+// that ended the scripts has written them).
+void scripts_ended(Engine& engine);
 
 }  // namespace quorin

@@ -12,6 +12,7 @@ namespace quorin {
 namespace {
 
 void write_back_settings(const Engine& engine) {
+  engine.settings_keeper->retire();
   if (engine.launch_options.suppresses_settings_write()) return;
   if (auto saved = save_settings(engine.settings, engine.settings_folder / "quorin.cfg"); !saved) {
     log::warn(log::Target::Engine, "saving settings: {}", saved.error().full());

@@ -14,6 +14,7 @@
 #include "engine/state/game_state.h"
 #include "engine/state/loop_hooks.h"
 #include "engine/state/render_fx.h"
+#include "engine/state/settings_keeper.h"
 #include "gfx/gpu_state.h"
 #include "imgload/decoded_picture.h"
 #include "launch/launch_options.h"
@@ -92,6 +93,8 @@ struct Engine : GameState, std::enable_shared_from_this<Engine> {
   ClickGuard click_guard;
   uint32_t frame_counter = 0;  // frames ticked so far; --snap, --shot and --input count in it
   LoopHooks loop_hooks;
+  // Shared with the quit watch, whose last resort may outlive the engine by a moment.
+  std::shared_ptr<SettingsKeeper> settings_keeper = std::make_shared<SettingsKeeper>();
 };
 
 // Registers the qr functions in the engine's Lua state. Handed in by the caller so that the state

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -20,7 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Turns a script that is never stopped into a failure instead of a hang: after a generous bound it
-// interrupts the script from another thread, as the stand-alone Lua interpreter does on Ctrl-C.
+// interrupts the script from another thread, as the stand-alone Lua interpreter does on Ctrl-C, and
+// ends the program when that does not reach it either (a loop inside a coroutine).
 class HangBound {
  public:
   explicit HangBound(lua_State* L) : thread_([this, L] { watch(L); }) {}
@@ -42,7 +45,11 @@ class HangBound {
   }
   void watch(lua_State* L) {
     std::unique_lock lock(mutex_);
-    if (!wake_.wait_for(lock, testing::HANG_BOUND, [this] { return done_; })) lua_sethook(L, give_up, LUA_MASKCOUNT, 1);
+    if (wake_.wait_for(lock, testing::HANG_BOUND, [this] { return done_; })) return;
+    lua_sethook(L, give_up, LUA_MASKCOUNT, 1);
+    if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) return;
+    std::fputs("hang: the script was never stopped, not even by the test's own hook\n", stderr);
+    std::_Exit(1);
   }
 
   std::mutex mutex_;
@@ -141,6 +148,15 @@ TEST_F(QuitTest, AScriptThatNeverReturnsIsEndedByAQuit) {
       // Each step takes long enough that the grace in instructions alone would last minutes.
       {"loop of megabyte strings", "while true do local s = string.rep('x', 1e6) end"},
       {"string growing by concatenation", "local s = 'x' while true do s = s .. 'x' end"},
+      // Lua hooks each coroutine apart.
+      {"loop in a coroutine", "coroutine.resume(coroutine.create(function() while true do end end))"},
+      {"loop in a wrapped coroutine", "coroutine.wrap(function() while true do end end)()"},
+      {"loop in a coroutine of a coroutine",
+       "coroutine.wrap(function() coroutine.resume(coroutine.create(function() while true do end end)) end)()"},
+      {"coroutine loop that catches the error",
+       "coroutine.wrap(function() while true do pcall(function() while true do end end) end end)()"},
+      {"coroutine that yields to a loop",
+       "local co = coroutine.wrap(function() while true do coroutine.yield() end end) while true do co() end"},
   };
   const struct {
     const char* what;
@@ -209,6 +225,47 @@ TEST_F(QuitTest, AScriptRunningWhenTheEngineTookTheQuitMayFinishButNotLoop) {
   EXPECT_EQ(number("n"), QUIT_GRACE_INSTRUCTIONS / 8);
   // ...while a loop is ended.
   EXPECT_NE(run_stoppable("while true do end").find("the game is closing"), std::string::npos);
+}
+
+// The watched coroutine functions answer as Lua's own, found in a state of the stock library.
+TEST_F(QuitTest, CoroutinesAnswerAsLuasOwn) {
+  const char* const chunks[] = {
+      "local co = coroutine.create(function(a, b) local c = coroutine.yield(a + b) return c * 2, 'end' end) "
+      "local r = {coroutine.resume(co, 1, 2)} for _, v in ipairs({coroutine.resume(co, 10)}) do r[#r + 1] = v end "
+      "r[#r + 1] = coroutine.status(co) return r",
+      "return {coroutine.resume(coroutine.create(function() error('boom') end))}",
+      "return {coroutine.resume(coroutine.create(function() error({}) end))}",
+      "local co = coroutine.create(function() end) coroutine.resume(co) return {coroutine.resume(co)}",
+      "local co co = coroutine.create(function() return coroutine.resume(co) end) return {coroutine.resume(co)}",
+      "local outer outer = coroutine.create(function() "
+      "return coroutine.resume(coroutine.create(function() return coroutine.resume(outer) end)) end) "
+      "return {coroutine.resume(outer)}",
+      "return {pcall(function() coroutine.resume(1) end)}",
+      "return {pcall(function() coroutine.wrap(print) end)}",
+      "local f = coroutine.wrap(function() coroutine.yield(1, 2, 3) error('late') end) "
+      "local r = {f()} r[#r + 1] = select(2, pcall(function() f() end)) r[#r + 1] = select(2, pcall(f)) return r",
+      "local f = coroutine.wrap(function() error(42) end) return {pcall(function() f() end)}",
+  };
+  auto stock = LuaState::create();
+  ASSERT_TRUE(stock.ok());
+  const auto answer = [](lua_State* state, const char* chunk) {
+    const char* const join =
+        "local r = ... local t = {} for i = 1, table.maxn(r) do t[i] = type(r[i]) == 'table' and 'table' or "
+        "tostring(r[i]) end return table.concat(t, ' | ')";
+    if (luaL_loadstring(state, chunk) != 0 || lua_pcall(state, 0, 1, 0) != 0) return std::string("failed");
+    if (luaL_loadstring(state, join) != 0) return std::string("failed");
+    lua_insert(state, -2);
+    if (lua_pcall(state, 1, 1, 0) != 0) return std::string("failed");
+    std::string text = lua_tostring(state, -1);
+    lua_settop(state, 0);
+    return text;
+  };
+  for (const char* chunk : chunks) {
+    SCOPED_TRACE(chunk);
+    const std::string expected = answer(stock->get(), chunk);
+    EXPECT_NE(expected, "failed");
+    EXPECT_EQ(answer(L, chunk), expected);
+  }
 }
 
 TEST_F(QuitTest, WithoutAQuitLongScriptsRunUntouched) {
