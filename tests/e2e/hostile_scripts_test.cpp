@@ -173,13 +173,16 @@ INSTANTIATE_TEST_SUITE_P(Bombs, MemoryBomb,
 // A timer's function catches its own memory error and lets the data go: the state stays full to its
 // cap, and the next timer's function cannot even start. It is a memory error, the garbage is
 // collected and the function runs: it saves and quits. Where it never runs, the quit comes from
-// outside once its call has failed.
+// outside once its call has failed. The collector is stopped while the state fills, so that no
+// step of it frees the data before the next call: how far a cycle has got otherwise depends on
+// everything the engine's own scripts have allocated.
 TEST_F(HostileScripts, AMemoryErrorCaughtByTheScriptLosesNoLaterCall) {
   testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
   options.timeout = testing::HANG_BOUND * 3 / 2;  // a gigabyte written, on a busy machine
   options.signal_after = "no function 'probe'";
   const ProcessResult r =
-      run("function hog() BIG = {} pcall(function() while true do BIG[#BIG + 1] = {1, 2, 3, 4, 5, 6, 7, 8} end end) "
+      run("function hog() collectgarbage('stop') BIG = {} pcall(function() while true do BIG[#BIG + 1] = {1, 2, 3, 4, "
+          "5, 6, 7, 8} end end) "
           "BIG = nil end "
           "function probe() io.stderr:write('probed\\n') __quick_save() qrTerminate() end "
           "qrTimerCreateGlobal(1, 1, 'hog') qrTimerCreateGlobal(2, 2, 'probe')",
