@@ -2,6 +2,7 @@
 // load), played by the real program on the frame clock: what scripts ask for meanwhile, and what
 // the screens the pass dropped leave behind.
 #include "png_image.h"
+#include "sample_frame_run.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace quorin {
 namespace {
@@ -61,17 +61,7 @@ class SamplePasses : public ::testing::Test {
     } else {
       options.env["WICKMERE_NO_MENU"] = "1";
     }
-    // An input item no run reaches puts it on the clock that follows its frames.
-    const std::vector<std::string> argv = {testing::quorin_run_path(),
-                                           "--game",
-                                           SAMPLE_GAME_DIR,
-                                           "--windowed",
-                                           "320x240",
-                                           "--input",
-                                           "1000000:move:512,384",
-                                           "--exec",
-                                           exec};
-    testing::ProcessResult r = testing::run_process(argv, options);
+    testing::ProcessResult r = testing::run_sample_on_frames(exec, options);
     EXPECT_FALSE(r.timed_out) << r.err;
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out.find("stuck"), std::string::npos) << r.out;

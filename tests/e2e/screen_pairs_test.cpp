@@ -4,6 +4,7 @@
 // Continue) until Escape ends the run. A screen that cannot be left shows as a run that never gets
 // back to the game's view; an arrival that is lost shows as a row in which the player never meets
 // it.
+#include "sample_frame_run.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -198,18 +199,7 @@ TEST_P(ScreenPairs, EveryScreenCanBeLeftAndEscapeEndsTheRun) {
   } else {
     options.env["WICKMERE_NO_MENU"] = "1";
   }
-  // An input item no row reaches puts the run on the clock that follows its frames, so timers,
-  // waits, films and voices last the same number of frames however loaded the machine is.
-  const std::vector<std::string> argv = {testing::quorin_run_path(),
-                                         "--game",
-                                         SAMPLE_GAME_DIR,
-                                         "--windowed",
-                                         "320x240",
-                                         "--input",
-                                         "1000000:move:512,384",
-                                         "--exec",
-                                         exec};
-  const testing::ProcessResult r = testing::run_process(argv, options);
+  const testing::ProcessResult r = testing::run_sample_on_frames(exec, options);
   ASSERT_FALSE(r.timed_out) << r.err;
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err.find("row: stuck"), std::string::npos) << r.err;
