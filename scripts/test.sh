@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the formatting, builds everything and runs every test: the normal
-# build (with the benchmarks), then one clang tree that runs every test again but the screen-pairs
-# table of game runs under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
-# a while, and one that runs the test programs of the engine's threads under ThreadSanitizer. No
-# test is ever retried.
+# build (with the benchmarks), then one clang tree that runs every test again but the sample's
+# tables of screen and play runs under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
+# target for a while, and one that runs the test programs of the engine's threads under
+# ThreadSanitizer. No test is ever retried.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -42,10 +42,13 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_o
 export LSAN_OPTIONS=suppressions=$root/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The tests' own hang bounds (tests/support/bounded_wait.h) end a stuck run well before this.
-# The screen-pairs table (70 game runs, most of their time spent drawing) runs in the tree above
-# only: here it would add more to a two-processor run than all the other game runs, while the
-# transition rules it plays run here in the engine's own table.
-"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 900 -E '^Sample/ScreenPairs\.'
+# The sample's screen tables (the screen pairs, the inventory combinations, the passes through
+# black) and its play-throughs run in the tree above only: game runs that spend most of their time
+# drawing, they would add more to a two-processor run than all the other game runs, while the
+# transition rules they play run here in the engine's own tables and the engine paths they take in
+# the other sample runs.
+sample_tables='^(Sample/ScreenPairs|Sample/InventoryCombinations|SamplePasses|SamplePlay)\.'
+"${xvfb[@]}" ctest --test-dir build-checked --output-on-failure --parallel "$test_jobs" --timeout 900 -E "$sample_tables"
 
 echo "== tests of the threads with ThreadSanitizer" >&2
 # Only the programs that run the save worker, the picture workers, the video thread, the audio
