@@ -175,15 +175,20 @@ INSTANTIATE_TEST_SUITE_P(Bombs, MemoryBomb,
 // collected and the function runs: it saves and quits. Where it never runs, the quit comes from
 // outside once its call has failed. The collector is stopped while the state fills, so that no
 // step of it frees the data before the next call: how far a cycle has got otherwise depends on
-// everything the engine's own scripts have allocated.
+// everything the engine's own scripts have allocated. The array's last growth can fail with
+// megabytes still free, as many as the paths and names the engine keeps happen to leave: empty
+// tables and then closures, the smallest blocks a script can ask for, fill what is left until not
+// even the engine's call can start.
 TEST_F(HostileScripts, AMemoryErrorCaughtByTheScriptLosesNoLaterCall) {
   testing::ProcessOptions options = testing::game_run_options(dir_.path(), "info");
   options.timeout = testing::HANG_BOUND * 3 / 2;  // a gigabyte written, on a busy machine
   options.signal_after = "no function 'probe'";
   const ProcessResult r =
-      run("function hog() collectgarbage('stop') BIG = {} pcall(function() while true do BIG[#BIG + 1] = {1, 2, 3, 4, "
-          "5, 6, 7, 8} end end) "
-          "BIG = nil end "
+      run("function hog() collectgarbage('stop') "
+          "local function tables() while true do local t = {} end end "
+          "local function closures() while true do local f = function() end end end "
+          "BIG = {} pcall(function() while true do BIG[#BIG + 1] = {1, 2, 3, 4, 5, 6, 7, 8} end end) "
+          "pcall(tables) pcall(closures) BIG = nil end "
           "function probe() io.stderr:write('probed\\n') __quick_save() qrTerminate() end "
           "qrTimerCreateGlobal(1, 1, 'hog') qrTimerCreateGlobal(2, 2, 'probe')",
           options);

@@ -1,9 +1,11 @@
-// A real window on the X display of the environment (Xvfb in CI). Skips when there is no display.
+// A real window on an X server of the test's own (on the environment's display where Xvfb is
+// missing). Skips when there is no display.
 #include "platform/display_mode.h"
 #include "platform/platform.h"
 
 #include "support/log_capture.h"
 
+#include "private_display.h"
 #include "x11_close.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ size_t count_kind(const std::vector<InputRecord>& records, uint8_t kind) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    display_ = testing::PrivateDisplay::start();
     auto video = SdlSubsystem::start(SDL_INIT_VIDEO);
     if (!video) GTEST_SKIP() << "no video device: " << video.error().message();
     video_ = std::move(video).value();
@@ -63,6 +66,8 @@ class WindowTest : public ::testing::Test {
     return SDL_GetWindowFlags(window_handle(*platform_)) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
 
+  // Declared first, so that the window and SDL's connection go before the server.
+  std::optional<testing::PrivateDisplay> display_;
   SdlSubsystem video_;
   std::optional<Platform> platform_;
 };
@@ -100,21 +105,16 @@ TEST_F(WindowTest, StartsReadyForTheEngine) {
 
 TEST_F(WindowTest, PointerWarpRoundsToNearestPixel) {
   Platform& p = open();
-  // The X pointer is shared with every other program on the display, and tests run side by side:
-  // another program's warp can land between ours and the read, so a few tries are allowed.
+  set_cursor_position(p, 99.5f, 10.4f);
+  pump_until([](const auto& all) {
+    return std::any_of(all.begin(), all.end(), [](auto& r) { return r.kind == INPUT_CURSOR; });
+  });
   int gx = 0;
   int gy = 0;
   int wx = 0;
   int wy = 0;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    set_cursor_position(p, 99.5f, 10.4f);
-    pump_until([](const auto& all) {
-      return std::any_of(all.begin(), all.end(), [](auto& r) { return r.kind == INPUT_CURSOR; });
-    });
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(window_handle(p), &wx, &wy);
-    if (gx - wx == 100 && gy - wy == 10 && p.pointer_pos == PointerPos{100.0f, 10.0f}) break;
-  }
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window_handle(p), &wx, &wy);
   EXPECT_EQ(gx - wx, 100);
   EXPECT_EQ(gy - wy, 10);
   EXPECT_EQ(p.pointer_pos, (PointerPos{100.0f, 10.0f}));
