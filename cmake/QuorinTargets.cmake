@@ -95,10 +95,14 @@ function(quorin_test name)
     # CTest runs the program through this launcher, both to list its tests and to run them.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${ARG_ENVIRONMENT}")
   endif()
+  # llvmpipe draws on the calling thread: its rasterizer threads may still be signalling a fence that
+  # the drawing thread has already seen done and freed (ThreadSanitizer shows it at every frame), which
+  # under load corrupted a game run's heap. Game runs started by a test inherit it.
   if(ARG_LABELS)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "LP_NUM_THREADS=0")
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "LP_NUM_THREADS=0")
   endif()
 endfunction()
 

@@ -11,9 +11,8 @@ bash scripts/setup.sh
 
 jobs=$(nproc)
 # Two tests a processor keep the processors busy while programs start, load and write their files;
-# each draws with one llvmpipe thread instead of one a processor.
+# each draws on its own thread (LP_NUM_THREADS=0, set for every test in cmake/QuorinTargets.cmake).
 test_jobs=$((2 * jobs))
-export LP_NUM_THREADS=1
 export QUORIN_LOG_STYLE=never
 # Window and GL tests need a display; fatal-path tests clear DISPLAY themselves.
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
